@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tumbix {
+
+struct Options {
+  bool headless = false;
+  long long frames = -1;  // -1: run until the window closes
+  std::string scene = "Menu";
+  unsigned long long seed = 1;
+  std::string dataDir;
+  std::string contentDir;
+  float dt = 1.0f / 60.0f;
+  std::vector<std::string> sets;    // OBJECT_PATH:Component.field=VALUE
+  std::vector<std::string> traces;  // OBJECT_PATH:Component.field
+};
+
+// Parses the command line; returns an exit code to stop with (help, version, errors) or nullopt.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+int runApp(int argc, char** argv);
+
+}  // namespace tumbix

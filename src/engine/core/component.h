@@ -1,0 +1,143 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_info.h"
+
+namespace eng {
+
+class World;
+class SceneObject;
+
+// Behaviour attached to a scene object. Override only the hooks a type needs.
+class Component : public Lifetime {
+ public:
+  virtual ~Component();
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& object() const { return *object_; }
+  World& world() const;
+  const TypeInfo& type() const { return *type_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, created and not being destroyed.
+  bool isActiveAndEnabled() const;
+
+  // Runs the operation of this component named `operation` after `delay` seconds of game time.
+  // Every call schedules one more run; none replaces another.
+  void invoke(std::string_view operation, float delay);
+  // Starts a timed routine: it runs at once up to its first wait.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+  std::size_t routineCount() const { return routines_.size(); }
+
+  // Hooks.
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onFirstFrame() {}
+  virtual void onFrame() {}
+  virtual void onStep() {}
+  virtual void onLateFrame() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collider&) {}
+  virtual void onParticleHit(SceneObject&) {}
+  virtual void onStateEntered(AnimState&) {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  friend struct Wait;
+
+  struct RoutineSlot {
+    std::uint64_t id;
+    Routine::Handle handle;
+    bool stopped = false;
+  };
+  void resumeRoutine(std::uint64_t id);
+  void destroyRoutines();
+
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::uint64_t order_ = 0;  // creation order across the world
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enabledHookRan_ = false;  // onEnable ran and onDisable has not
+  bool firstFrameDone_ = false;
+  bool removed_ = false;
+  std::vector<RoutineSlot> routines_;
+  std::uint64_t runningRoutine_ = 0;
+};
+
+template <class T>
+constexpr std::uint32_t hooksOf() {
+  std::uint32_t h = 0;
+  if constexpr (!std::is_same_v<decltype(&T::onCreate), void (Component::*)()>) h |= kHookCreate;
+  if constexpr (!std::is_same_v<decltype(&T::onEnable), void (Component::*)()>) h |= kHookEnable;
+  if constexpr (!std::is_same_v<decltype(&T::onDisable), void (Component::*)()>) h |= kHookDisable;
+  if constexpr (!std::is_same_v<decltype(&T::onFirstFrame), void (Component::*)()>)
+    h |= kHookFirstFrame;
+  if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) h |= kHookFrame;
+  if constexpr (!std::is_same_v<decltype(&T::onStep), void (Component::*)()>) h |= kHookStep;
+  if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>)
+    h |= kHookLateFrame;
+  using ColliderHook = void (Component::*)(Collider&);
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), ColliderHook>) h |= kHookTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), ColliderHook>) h |= kHookTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), ColliderHook>) h |= kHookTriggerExit;
+  if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), ColliderHook>)
+    h |= kHookCollisionEnter;
+  if constexpr (!std::is_same_v<decltype(&T::onParticleHit), void (Component::*)(SceneObject&)>)
+    h |= kHookParticleHit;
+  if constexpr (!std::is_same_v<decltype(&T::onStateEntered), void (Component::*)(AnimState&)>)
+    h |= kHookStateEntered;
+  return h;
+}
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  TypeInfo& info() { return info_; }
+  // Authored field; the codec for F lives in engine/core/reflect.h.
+  template <class F>
+  TypeBuilder& field(const char* name, F T::*member);
+  // Parameterless operation, callable from content bindings and delayed calls.
+  TypeBuilder& op(const char* name, void (T::*fn)()) {
+    info_.ops.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+const TypeInfo& typeInfo() {
+  static_assert(std::is_base_of_v<Component, T>);
+  static const TypeInfo info = [] {
+    TypeInfo i;
+    i.name = T::kTypeName;
+    i.cppType = &typeid(T);
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      i.make = [] { return std::make_shared<T>(); };
+    i.hooks = hooksOf<T>();
+    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+      TypeBuilder<T> b(i);
+      T::describe(b);
+    }
+    return i;
+  }();
+  return info;
+}
+
+}  // namespace eng

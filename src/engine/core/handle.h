@@ -1,0 +1,49 @@
+#pragma once
+// Handles to scene objects and components: they read as empty once the target is destroyed.
+#include <memory>
+
+namespace eng {
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) { reset(p); }
+  template <class U>
+  Ref(const Ref<U>& o) : token_(o.token()), ptr_(o.raw()) {}
+
+  void reset(T* p = nullptr) {
+    ptr_ = p;
+    token_ = p ? p->lifeToken() : std::weak_ptr<const void>{};
+  }
+  T* get() const { return token_.expired() ? nullptr : ptr_; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+
+  const std::weak_ptr<const void>& token() const { return token_; }
+  T* raw() const { return ptr_; }
+
+ private:
+  std::weak_ptr<const void> token_;
+  T* ptr_ = nullptr;
+};
+
+// Gives a type the life token that Ref<T> watches; the token dies with the object.
+class Lifetime {
+ public:
+  Lifetime() : token_(std::make_shared<char>(0)) {}
+  Lifetime(const Lifetime&) : Lifetime() {}
+  Lifetime& operator=(const Lifetime&) { return *this; }
+  std::weak_ptr<const void> lifeToken() const { return token_; }
+  // Ends every handle early (used when an object is destroyed but its memory lives on a moment).
+  void expireHandles() { token_.reset(); }
+
+ private:
+  std::shared_ptr<char> token_;
+};
+
+}  // namespace eng

@@ -1,0 +1,168 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  updateHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::updateHierarchyActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) {
+    activateComponents();
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->updateHierarchyActive(true);
+  } else {
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->updateHierarchyActive(false);
+    deactivateComponents();
+  }
+}
+
+void SceneObject::activateComponents() {
+  if (!hooksLive_ || destroyed_) return;
+  // Index loop: a hook may add components to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->removed_ || !activeInHierarchy_ || destroyed_) continue;
+    if (!c->created_) {
+      c->created_ = true;
+      c->onCreate();
+    }
+    if (c->enabled_ && !c->enabledHookRan_ && activeInHierarchy_ && !destroyed_) {
+      c->enabledHookRan_ = true;
+      c->onEnable();
+    }
+  }
+}
+
+void SceneObject::deactivateComponents() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->enabledHookRan_) {
+      c->enabledHookRan_ = false;
+      c->onDisable();
+    }
+  }
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  for (SceneObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  const Vec3 worldPos = position();
+  const Vec3 worldScale = lossyScale();
+  const Vec3 worldEuler{0, 0, worldAngleZ()};
+  auto& oldList = parent_ ? parent_->children_ : world_->roots_;
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  parent_ = parent;
+  (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  if (keepWorld) {
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    if (parent_) localEuler_.z = worldEuler.z - parent_->worldAngleZ();
+    setPosition(worldPos);
+  }
+  updateHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+SceneObject* SceneObject::root() {
+  SceneObject* r = this;
+  while (r->parent_) r = r->parent_;
+  return r;
+}
+
+SceneObject* SceneObject::findChild(std::string_view n) const {
+  for (auto* c : children_)
+    if (c->name_ == n) return c;
+  return nullptr;
+}
+
+Mat3 SceneObject::worldRotation() const {
+  const Mat3 local = Mat3::fromEuler(localEuler_);
+  return parent_ ? parent_->worldRotation() * local : local;
+}
+
+float SceneObject::worldAngleZ() const {
+  return localEuler_.z + (parent_ ? parent_->worldAngleZ() : 0.0f);
+}
+
+Vec3 SceneObject::lossyScale() const {
+  if (!parent_) return localScale_;
+  const Vec3 p = parent_->lossyScale();
+  return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+Vec3 SceneObject::transformPoint(Vec3 l) const {
+  const Vec3 scaled{l.x * localScale_.x, l.y * localScale_.y, l.z * localScale_.z};
+  const Vec3 inParent = Mat3::fromEuler(localEuler_) * scaled + localPosition_;
+  return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vec3 SceneObject::inverseTransformPoint(Vec3 w) const {
+  const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(w) : w;
+  const Vec3 r = Mat3::fromEuler(localEuler_).transposed() * (inParent - localPosition_);
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
+}
+
+Vec3 SceneObject::position() const {
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void SceneObject::setPosition(Vec3 w) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(w) : w;
+}
+
+void SceneObject::translate(Vec3 d) { setPosition(position() + worldRotation() * d); }
+
+Component& SceneObject::addByType(const TypeInfo& type) {
+  auto c = type.make();
+  Component& ref = *c;
+  attach(std::move(c), type);
+  return ref;
+}
+
+void SceneObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
+  c->object_ = this;
+  c->type_ = &type;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  world_->registerComponent(ref);
+  if (hooksLive_ && activeInHierarchy_ && !destroyed_) {
+    ref.created_ = true;
+    ref.onCreate();
+    if (ref.enabled_ && !ref.removed_ && activeInHierarchy_ && !destroyed_) {
+      ref.enabledHookRan_ = true;
+      ref.onEnable();
+    }
+  }
+}
+
+void SceneObject::removeComponent(Component& c) {
+  if (c.removed_) return;
+  if (c.enabledHookRan_) {
+    c.enabledHookRan_ = false;
+    c.onDisable();
+  }
+  c.removed_ = true;
+  c.stopAllRoutines();
+  world_->dirty_ = true;
+}
+
+std::string SceneObject::path() const {
+  return (parent_ ? parent_->path() : std::string()) + "/" + name_;
+}
+
+}  // namespace eng

@@ -1,0 +1,311 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+World::World() = default;
+
+World::~World() { clear(); }
+
+SceneObject& World::makeObject(std::string name, SceneObject* parent, bool live) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  o.order_ = ++order_;
+  o.hooksLive_ = live;
+  roots_.push_back(&o);
+  if (parent) o.setParent(parent, false);
+  return o;
+}
+
+SceneObject& World::create(std::string name, SceneObject* parent) {
+  return makeObject(std::move(name), parent, true);
+}
+
+SceneObject& World::createDeferred(std::string name, SceneObject* parent) {
+  return makeObject(std::move(name), parent, false);
+}
+
+void World::activateTree(SceneObject& root) {
+  // Pre-order, object by object: each object's components get their create and enable hooks.
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->hooksLive_ = true;
+    if (o->activeInHierarchy_) o->activateComponents();
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+SceneObject* World::instantiate(const Template& t, SceneObject* parent) {
+  SceneObject* o = t.instantiate(*this);
+  if (o && parent) o->setParent(parent, true);
+  return o;
+}
+
+void World::registerComponent(Component& c) {
+  c.order_ = ++order_;
+  components_.push_back(&c);
+}
+
+void World::destroy(SceneObject& obj, float delay) {
+  if (obj.destroyed_) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({time_.clockExact() + delay, Ref<SceneObject>(&obj)});
+    return;
+  }
+  // Marked now so that no further hooks run; released at the end of the step.
+  std::vector<SceneObject*> stack{&obj};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (auto* c : o->children_) stack.push_back(c);
+  }
+  pendingDestroy_.push_back(&obj);
+}
+
+void World::flushDestroys() {
+  const double now = time_.clockExact();
+  for (std::size_t i = 0; i < delayedDestroy_.size();) {
+    if (delayedDestroy_[i].due <= now) {
+      if (SceneObject* o = delayedDestroy_[i].target.get()) destroy(*o);
+      delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  while (!pendingDestroy_.empty()) {
+    std::vector<SceneObject*> batch;
+    batch.swap(pendingDestroy_);
+    for (SceneObject* o : batch) destroyNow(*o);
+  }
+  if (dirty_) compact();
+}
+
+void World::destroyNow(SceneObject& obj) {
+  // Children first, then detach from the parent, then release.
+  while (!obj.children_.empty()) destroyNow(*obj.children_.back());
+  if (obj.activeInHierarchy_) obj.deactivateComponents();
+  for (auto& s : systems_) s->objectDestroyed(obj);
+  auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
+  list.erase(std::remove(list.begin(), list.end(), &obj), list.end());
+  obj.parent_ = nullptr;
+  releaseObject(obj);
+}
+
+void World::releaseObject(SceneObject& obj) {
+  for (auto& c : obj.components_) {
+    c->removed_ = true;
+    c->expireHandles();
+    c->destroyRoutines();
+  }
+  obj.expireHandles();
+  for (auto& p : objects_)
+    if (p.get() == &obj) {
+      // Components go before the object so that their destructors can still read it.
+      p->components_.clear();
+      p.reset();
+      break;
+    }
+  dirty_ = true;
+}
+
+void World::compact() {
+  dirty_ = false;
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  // Rebuild the component list from the live objects, in creation order.
+  components_.clear();
+  std::vector<std::pair<std::uint64_t, Component*>> ordered;
+  for (auto& o : objects_) {
+    auto& cs = o->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(),
+                            [](const std::shared_ptr<Component>& c) { return c->removed_; }),
+             cs.end());
+    for (auto& c : cs) ordered.emplace_back(c->order_, c.get());
+  }
+  std::sort(ordered.begin(), ordered.end());
+  for (auto& [ord, c] : ordered) components_.push_back(c);
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::findByPath(std::string_view path) const {
+  if (path.empty() || path[0] != '/') return nullptr;
+  path.remove_prefix(1);
+  const std::vector<SceneObject*>* level = &roots_;
+  SceneObject* cur = nullptr;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view seg = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    SceneObject* next = nullptr;
+    if (!seg.empty() && seg[0] == '#') {
+      const std::size_t idx = std::strtoul(std::string(seg.substr(1)).c_str(), nullptr, 10);
+      if (idx < level->size()) next = (*level)[idx];
+    } else {
+      for (auto* o : *level)
+        if (!o->destroyed_ && o->name_ == seg) {
+          next = o;
+          break;
+        }
+    }
+    if (!next) return nullptr;
+    cur = next;
+    level = &cur->children_;
+  }
+  return cur;
+}
+
+std::size_t World::objectCount() const {
+  std::size_t n = 0;
+  for (auto& o : objects_)
+    if (o && !o->destroyed_) ++n;
+  return n;
+}
+
+void World::scheduleCall(Component& c, const OpInfo& op, float delay) {
+  timers_.push_back({time_.clockExact() + delay, ++timerSeq_, Ref<Component>(&c), &op, 0});
+}
+
+void World::scheduleRoutine(Component& c, std::uint64_t routineId, float delay) {
+  timers_.push_back({time_.clockExact() + delay, ++timerSeq_, Ref<Component>(&c), nullptr,
+                     routineId});
+}
+
+void World::runTimers(double now) {
+  // Only timers that existed when the pass began: a zero delay waits for the next pass.
+  const std::uint64_t passSeq = timerSeq_;
+  std::vector<Timer> due;
+  for (std::size_t i = 0; i < timers_.size();) {
+    if (timers_[i].due <= now + 1e-9 && timers_[i].seq <= passSeq) {
+      due.push_back(std::move(timers_[i]));
+      timers_[i] = std::move(timers_.back());
+      timers_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (auto& t : due) {
+    Component* c = t.target.get();
+    if (!c || c->removed_ || c->object_->destroyed_) continue;
+    if (t.op)
+      t.op->call(*c);
+    else
+      c->resumeRoutine(t.routineId);
+  }
+}
+
+void World::runFirstFrames() {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->firstFrameDone_ || !c->isActiveAndEnabled()) continue;
+    c->firstFrameDone_ = true;
+    if (c->type_->hooks & kHookFirstFrame) c->onFirstFrame();
+  }
+}
+
+void World::runHook(std::uint32_t hook, void (Component::*fn)()) {
+  // Components created during the pass wait for their first-frame hook next frame.
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!(c->type_->hooks & hook) || !c->firstFrameDone_ || !c->isActiveAndEnabled()) continue;
+    (c->*fn)();
+  }
+}
+
+void World::frame(float dtReal) {
+  ++time_.frames_;
+  time_.realDt_ = dtReal;
+  const float dt = std::min(dtReal, 1.0f / 3.0f) * time_.timeScale_;
+  time_.dt_ = dt;
+  time_.clock_ += dt;
+
+  for (auto& s : systems_) s->beginFrame(*this);
+  runFirstFrames();
+
+  time_.accumulator_ += dt;
+  while (time_.accumulator_ + 1e-7 >= time_.fixedStep_ && time_.timeScale_ > 0) {
+    time_.accumulator_ -= time_.fixedStep_;
+    time_.stepClock_ += time_.fixedStep_;
+    time_.inStep_ = true;
+    runHook(kHookStep, &Component::onStep);
+    for (auto& s : systems_) s->physicsStep(*this, static_cast<float>(time_.fixedStep_));
+    runTimers(time_.stepClock_);
+    time_.inStep_ = false;
+    flushDestroys();
+  }
+  if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+  // The step clock never runs ahead of the frame clock.
+  if (time_.stepClock_ > time_.clock_) time_.stepClock_ = time_.clock_;
+
+  runHook(kHookFrame, &Component::onFrame);
+  runTimers(time_.clock_);
+  runHook(kHookLateFrame, &Component::onLateFrame);
+  for (auto& s : systems_) s->lateFrame(*this);
+  for (auto& s : systems_) s->render(*this);
+  flushDestroys();
+  if (!pendingScene_.empty()) doSceneLoad();
+}
+
+void World::doSceneLoad() {
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  loadSceneNow(name);
+}
+
+bool World::loadSceneNow(const std::string& name) {
+  std::vector<SceneObject*> doomed;
+  for (auto* r : roots_)
+    if (!r->outliveLoads_) doomed.push_back(r);
+  for (auto* r : doomed) destroy(*r);
+  // Pending calls and routines of discarded objects die with them; the rest keep waiting.
+  flushDestroys();
+  activeScene_ = name;
+  if (!sceneBuilder_) {
+    log::error("no scene builder: cannot load \"" + name + "\"");
+    return false;
+  }
+  const bool ok = sceneBuilder_(*this, name);
+  for (auto& s : systems_) s->sceneLoaded(*this);
+  return ok;
+}
+
+void World::clear() {
+  for (auto* r : std::vector<SceneObject*>(roots_)) destroy(*r);
+  delayedDestroy_.clear();
+  flushDestroys();
+  timers_.clear();
+}
+
+void World::sortSystems() {
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+}  // namespace eng

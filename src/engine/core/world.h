@@ -1,0 +1,163 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class World;
+class Template;
+using TemplateRef = std::shared_ptr<const Template>;
+
+// An authored object tree outside any scene; copies are built fresh each time.
+class Template {
+ public:
+  virtual ~Template() = default;
+  virtual const std::string& name() const = 0;
+  // Builds a copy at the origin with no rotation; its hooks run before this returns.
+  virtual SceneObject* instantiate(World& world) const = 0;
+};
+
+// A service of the engine that takes part in the frame (physics, input, UI, rendering...).
+class System {
+ public:
+  virtual ~System() = default;
+  // Order among systems within one phase; lower first.
+  virtual int order() const { return 0; }
+  virtual void beginFrame(World&) {}
+  virtual void physicsStep(World&, float) {}
+  virtual void lateFrame(World&) {}
+  virtual void render(World&) {}
+  // Called before an object's components are released.
+  virtual void objectDestroyed(SceneObject&) {}
+  virtual void sceneLoaded(World&) {}
+};
+
+// Builds the objects of a named scene; returns false (with the reason logged) if it cannot.
+using SceneBuilder = std::function<bool(World&, const std::string& name)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Objects.
+  SceneObject& create(std::string name, SceneObject* parent = nullptr);
+  // Object whose creation hooks wait until activateTree (content loading builds whole trees).
+  SceneObject& createDeferred(std::string name, SceneObject* parent = nullptr);
+  // Runs creation hooks object by object in pre-order for a deferred tree.
+  void activateTree(SceneObject& root);
+  SceneObject* instantiate(const Template& t, SceneObject* parent = nullptr);
+  // Destroys the object and its children at the end of the current step, or after `delay`
+  // seconds of game time.
+  void destroy(SceneObject& obj, float delay = 0);
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  SceneObject* findByName(std::string_view name) const;
+  // "/A/B/C" from the roots; a segment "#n" picks the n-th child.
+  SceneObject* findByPath(std::string_view path) const;
+  template <class T>
+  T* findComponent() const {
+    for (auto& o : objects_)
+      if (o && !o->destroyed_ && o->activeInHierarchy_)
+        if (auto* c = o->find<T>()) return c;
+    return nullptr;
+  }
+  std::size_t objectCount() const;
+
+  // Time and randomness.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+
+  // One frame of the fixed frame order; dtReal in seconds.
+  void frame(float dtReal);
+
+  // Scenes.
+  void setSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
+  // Takes effect at the end of the current frame (or at once between frames with loadSceneNow).
+  void loadScene(std::string name) { pendingScene_ = std::move(name); }
+  bool loadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  bool scenePending() const { return !pendingScene_.empty(); }
+
+  // Systems.
+  template <class S>
+  S& addSystem(std::unique_ptr<S> s) {
+    S& ref = *s;
+    systems_.push_back(std::move(s));
+    sortSystems();
+    return ref;
+  }
+  template <class S>
+  S* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Scheduling used by Component.
+  void scheduleCall(Component& c, const OpInfo& op, float delay);
+  void scheduleRoutine(Component& c, std::uint64_t routineId, float delay);
+  std::uint64_t nextRoutineId() { return ++routineIds_; }
+  std::size_t pendingTimers() const { return timers_.size(); }
+
+  // Flushes destroys now (tests and the end of each step).
+  void flushDestroys();
+  // Destroys every object, outliving ones too (shutdown, tests).
+  void clear();
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct Timer {
+    double due;
+    std::uint64_t seq;
+    Ref<Component> target;
+    const OpInfo* op;  // delayed call, or null for a routine wait
+    std::uint64_t routineId;
+  };
+  struct DelayedDestroy {
+    double due;
+    Ref<SceneObject> target;
+  };
+
+  SceneObject& makeObject(std::string name, SceneObject* parent, bool live);
+  void registerComponent(Component& c);
+  void runFirstFrames();
+  void runHook(std::uint32_t hook, void (Component::*fn)());
+  void runTimers(double now);
+  void destroyNow(SceneObject& obj);
+  void releaseObject(SceneObject& obj);
+  void compact();
+  void sortSystems();
+  void doSceneLoad();
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once released
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null once released
+  std::vector<SceneObject*> pendingDestroy_;
+  std::vector<DelayedDestroy> delayedDestroy_;
+  std::vector<Timer> timers_;
+  std::vector<std::unique_ptr<System>> systems_;
+  Time time_;
+  Random random_;
+  SceneBuilder sceneBuilder_;
+  std::string pendingScene_, activeScene_;
+  std::uint64_t order_ = 0, timerSeq_ = 0, routineIds_ = 0;
+  bool dirty_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "engine/register.h"
+
+namespace eng {
+
+void registerEngineTypes() {}
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "game/register.h"
+
+namespace game {
+
+void registerGameTypes() {}
+
+}  // namespace game
