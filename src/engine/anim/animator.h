@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/render/sprite.h"
+
+namespace eng {
+
+// A state of an animation: sprite frames played over `length` seconds.
+class AnimState {
+ public:
+  std::string name;
+  float length = 1;
+  bool loop = true;
+  std::vector<SpriteRef> frames;
+  // Each transition leaves for `to` when every listed bool parameter has its value
+  // (after the state has played through when exitAtEnd).
+  struct Transition {
+    std::string to;
+    std::vector<std::pair<std::string, bool>> when;
+    bool exitAtEnd = false;
+  };
+  std::vector<Transition> transitions;
+};
+
+// States and transitions from a JSON file under content/ (see docs/content-format.md).
+class AnimController : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "animation";
+  std::vector<AnimState> states;  // the first is the entry state
+  std::vector<std::string> parameters;
+  const AnimState* state(const std::string& name) const;
+};
+using AnimControllerRef = std::shared_ptr<const AnimController>;
+
+// Drives a SpriteRenderer or Image on its object through the controller's states. Components
+// on the object get onStateEntered when a state begins.
+class Animator : public Component {
+ public:
+  static constexpr const char* kTypeName = "Animator";
+  static void describe(TypeBuilder<Animator>& t);
+  AnimControllerRef controller;
+  float speed = 1;
+
+  void setBool(const std::string& name, bool v);
+  bool getBool(const std::string& name) const;
+  const AnimState* current() const { return current_; }
+  float stateTime() const { return time_; }
+
+  void onEnable() override;
+  void onFrame() override;
+
+ private:
+  void enter(const AnimState* s);
+  std::vector<std::pair<std::string, bool>> params_;
+  const AnimState* current_ = nullptr;
+  float time_ = 0;
+};
+
+}  // namespace eng

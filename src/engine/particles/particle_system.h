@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+
+namespace eng {
+
+// Simple particle emitter in world space. With `collides`, particles that touch a collider are
+// removed and the components on this object get onParticleHit with the object hit.
+class ParticleSystem : public Component {
+ public:
+  static constexpr const char* kTypeName = "ParticleSystem";
+  static void describe(TypeBuilder<ParticleSystem>& t);
+
+  bool playOnCreate = true;
+  bool loop = true;
+  float duration = 1;      // seconds of emission per cycle
+  float emissionRate = 10; // particles per second
+  int burst = 0;           // particles emitted at once when play starts
+  int maxParticles = 200;
+  float lifetime = 1;
+  float startSpeed = 1;
+  float direction = 90;    // degrees, world; 90 is up
+  float spread = 30;       // degrees either side
+  Vec2 gravity{0, 0};
+  float startSize = 0.2f;
+  float endSize = 0.2f;
+  Color startColor{1, 1, 1, 1};
+  Color endColor{1, 1, 1, 0};
+  SpriteRef sprite;
+  int sortOrder = 0;
+  bool collides = false;
+
+  void play();
+  void stop();  // stops emitting; live particles finish
+  void clear();
+  bool isPlaying() const { return playing_; }
+  void emit(int count);
+
+  struct Particle {
+    Vec2 pos, vel;
+    float age, life;
+  };
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  void onCreate() override;
+  void onFrame() override;
+
+ private:
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  float elapsed_ = 0, emitDebt_ = 0;
+};
+
+}  // namespace eng
