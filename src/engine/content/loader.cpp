@@ -160,8 +160,8 @@ std::set<std::string>& validating() {
   return v;
 }
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",   "outliveLoads",
-                                           "position", "scale", "rotation", "components",
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",   "outliveLoads",
+                                           "position", "scale",    "rotation", "components",
                                            "children", "instance", "overrides"};
 
 SceneObject* Builder::buildObject(const json& j, const std::string& ptr, SceneObject* parent) {
@@ -304,8 +304,7 @@ void Builder::readComponents(const json& j, const std::string& ptr, SceneObject&
   }
 }
 
-void Builder::applyFields(const json& j, const std::string& ptr, Component& c,
-                          bool skipReserved) {
+void Builder::applyFields(const json& j, const std::string& ptr, Component& c, bool skipReserved) {
   if (!j.is_object()) return addError(ptr, "expected an object");
   for (auto& [k, v] : j.items()) {
     if (skipReserved && (k == "type" || k == "enabled")) continue;

@@ -131,7 +131,7 @@ const TypeInfo& typeInfo() {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       i.make = [] { return std::make_shared<T>(); };
     i.hooks = hooksOf<T>();
-    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> b(i);
       T::describe(b);
     }

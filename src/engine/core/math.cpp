@@ -66,7 +66,8 @@ Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 Color toColor(ByteColor c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
 static std::uint8_t toByte(float v) {
-  return static_cast<std::uint8_t>(std::nearbyint(clamp01(v) * 255.0f));  // FE_TONEAREST: half to even
+  return static_cast<std::uint8_t>(
+      std::nearbyint(clamp01(v) * 255.0f));  // FE_TONEAREST: half to even
 }
 ByteColor toByteColor(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
@@ -84,9 +85,18 @@ Mat3 Mat3::fromEuler(Vec3 d) {
   const float cy = std::cos(d.y * kDegToRad), sy = std::sin(d.y * kDegToRad);
   const float cz = std::cos(d.z * kDegToRad), sz = std::sin(d.z * kDegToRad);
   Mat3 rx, ry, rz;
-  rx.m[1][1] = cx; rx.m[1][2] = -sx; rx.m[2][1] = sx; rx.m[2][2] = cx;
-  ry.m[0][0] = cy; ry.m[0][2] = sy; ry.m[2][0] = -sy; ry.m[2][2] = cy;
-  rz.m[0][0] = cz; rz.m[0][1] = -sz; rz.m[1][0] = sz; rz.m[1][1] = cz;
+  rx.m[1][1] = cx;
+  rx.m[1][2] = -sx;
+  rx.m[2][1] = sx;
+  rx.m[2][2] = cx;
+  ry.m[0][0] = cy;
+  ry.m[0][2] = sy;
+  ry.m[2][0] = -sy;
+  ry.m[2][2] = cy;
+  rz.m[0][0] = cz;
+  rz.m[0][1] = -sz;
+  rz.m[1][0] = sz;
+  rz.m[1][1] = cz;
   return ry * rx * rz;  // z first, then x, then y
 }
 

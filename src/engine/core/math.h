@@ -49,7 +49,9 @@ struct ByteColor {
 };
 
 inline constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline constexpr float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline constexpr float clampf(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // a + (b - a) * t with t clamped to 0..1.
 inline constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }

@@ -41,7 +41,8 @@ float Random::range(float a, float b) {
 int Random::range(int a, int b) {
   if (b <= a) return a;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
-  return static_cast<int>(a + static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * span) >> 32));
+  return static_cast<int>(
+      a + static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * span) >> 32));
 }
 
 }  // namespace eng

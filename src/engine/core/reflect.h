@@ -223,14 +223,13 @@ struct FieldCodec<std::vector<E>> {
 template <class T>
 template <class F>
 TypeBuilder<T>& TypeBuilder<T>::field(const char* name, F T::*member) {
-  info_.fields.push_back(
-      {name, std::string(FieldCodec<F>::name()),
-       [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-         FieldCodec<F>::read(j, static_cast<T&>(c).*member, r);
-       },
-       [member](const Component& c) {
-         return FieldCodec<F>::write(static_cast<const T&>(c).*member);
-       }});
+  info_.fields.push_back({name, std::string(FieldCodec<F>::name()),
+                          [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+                            FieldCodec<F>::read(j, static_cast<T&>(c).*member, r);
+                          },
+                          [member](const Component& c) {
+                            return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+                          }});
   return *this;
 }
 

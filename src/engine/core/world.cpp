@@ -189,8 +189,8 @@ void World::scheduleCall(Component& c, const OpInfo& op, float delay) {
 }
 
 void World::scheduleRoutine(Component& c, std::uint64_t routineId, float delay) {
-  timers_.push_back({time_.clockExact() + delay, ++timerSeq_, Ref<Component>(&c), nullptr,
-                     routineId});
+  timers_.push_back(
+      {time_.clockExact() + delay, ++timerSeq_, Ref<Component>(&c), nullptr, routineId});
 }
 
 void World::runTimers(double now) {
@@ -198,7 +198,7 @@ void World::runTimers(double now) {
   const std::uint64_t passSeq = timerSeq_;
   std::vector<Timer> due;
   for (std::size_t i = 0; i < timers_.size();) {
-    if (timers_[i].due <= now + 1e-9 && timers_[i].seq <= passSeq) {
+    if (timers_[i].due <= now + 1e-6 && timers_[i].seq <= passSeq) {
       due.push_back(std::move(timers_[i]));
       timers_[i] = std::move(timers_.back());
       timers_.pop_back();
