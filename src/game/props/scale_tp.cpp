@@ -1,0 +1,41 @@
+#include "game/props/scale_tp.h"
+
+#include "engine/core/reflect.h"
+
+namespace game {
+
+namespace {
+// The scale the player's visual is authored at.
+constexpr eng::Vec3 kVisualScale{18, 18, 1};
+constexpr float kShrinkRate = 10;
+constexpr float kGrowRate = 15;
+constexpr float kPhase = 0.4f;  // seconds each way
+}  // namespace
+
+void ScaleTP::describe(eng::TypeBuilder<ScaleTP>& t) {
+  t.field("scaleUp", &ScaleTP::scaleUp);
+  t.op("Up", &ScaleTP::Up).op("Hide", &ScaleTP::Hide);
+}
+
+void ScaleTP::onEnable() {
+  scaleUp = false;
+  invoke("Up", kPhase);
+}
+
+void ScaleTP::onStep() {
+  eng::SceneObject* visual = object().child(0);
+  if (!visual) return;
+  const float dt = world().time().deltaTime();
+  visual->setLocalScale(
+      scaleUp ? eng::approach(visual->localScale(), kVisualScale, dt, kGrowRate)
+              : eng::approach(visual->localScale(), eng::Vec3{0, 0, 0}, dt, kShrinkRate));
+}
+
+void ScaleTP::Up() {
+  scaleUp = true;
+  invoke("Hide", kPhase);
+}
+
+void ScaleTP::Hide() { setEnabled(false); }
+
+}  // namespace game
