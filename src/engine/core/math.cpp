@@ -26,6 +26,13 @@ float moveTowards(float value, float target, float maxDelta) {
   return value + (target > value ? maxDelta : -maxDelta);
 }
 
+Vec3 moveTowards(Vec3 value, Vec3 target, float maxDelta) {
+  const Vec3 d = target - value;
+  const float len = d.length();
+  if (len <= maxDelta || len == 0) return target;
+  return value + d * (maxDelta / len);
+}
+
 float pingPong(float t) {
   const float m = t - std::floor(t / 2.0f) * 2.0f;  // t mod 2, always >= 0
   return 1.0f - std::fabs(m - 1.0f);

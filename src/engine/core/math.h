@@ -68,6 +68,7 @@ Color approach(Color value, Color target, float dt, float rate);
 
 // A step from value toward target by at most maxDelta, never past it.
 float moveTowards(float value, float target, float maxDelta);
+Vec3 moveTowards(Vec3 value, Vec3 target, float maxDelta);
 
 // Triangle wave: 0 at t=0, 1 at t=1, 0 at t=2, repeating.
 float pingPong(float t);

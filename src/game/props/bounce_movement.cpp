@@ -1,0 +1,90 @@
+#include "game/props/bounce_movement.h"
+
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/widgets.h"
+
+namespace game {
+
+void BounceMovement::describe(eng::TypeBuilder<BounceMovement>& t) {
+  t.field("pos", &BounceMovement::pos)
+      .field("pos2", &BounceMovement::pos2)
+      .field("jumpPos", &BounceMovement::jumpPos)
+      .field("player", &BounceMovement::player)
+      .field("collidingPl", &BounceMovement::collidingPl)
+      .field("jump", &BounceMovement::jump)
+      .op("Land", &BounceMovement::Land);
+}
+
+void BounceMovement::onStep() {
+  if (!player) player.reset(world().findWithTag("Player"));
+  eng::SceneObject* pl = player.get();
+  if (!pl) return;  // nothing to watch until the player exists
+  const float dt = world().time().deltaTime();
+  eng::SceneObject& self = object();
+  const eng::Vec3 me = self.position();
+  if (collidingPl) {
+    pl->setPosition(eng::approach(pl->position(), eng::Vec3{me.x, me.y - 200, me.z}, dt, 5));
+    self.setLocalPosition(eng::approach(self.localPosition(), pos2, dt, 3));
+  } else if (!jump) {
+    const float px = pl->position().x;
+    const bool near = me.x - 5 <= px && px <= me.x + 5;
+    self.setLocalPosition(eng::approach(self.localPosition(), near ? pos : pos2, dt, 1));
+    if (me.x - 1 <= px && px <= me.x + 1) jump = true;
+  }
+  const float px = pl->position().x;
+  self.setLocalScale(px < self.position().x ? eng::Vec3{-1, 1, 1} : eng::Vec3{1, 1, 1});
+  if (jump) {
+    self.setLocalPosition(eng::approach(self.localPosition(), jumpPos, dt, 2));
+    invoke("Land", 1.0f);
+  }
+}
+
+void BounceMovement::onCollisionEnter(eng::Collider& other) {
+  if (other.object().compareTag("Player")) collidingPl = true;
+}
+
+void BounceMovement1::describe(eng::TypeBuilder<BounceMovement1>& t) {
+  t.field("pos", &BounceMovement1::pos)
+      .field("pos2", &BounceMovement1::pos2)
+      .field("speed", &BounceMovement1::speed);
+}
+
+void BounceMovement1::onStep() {
+  const float k = eng::pingPong(world().time().clock() * speed);
+  object().setLocalPosition(pos + (pos2 - pos) * k);
+}
+
+void PingPongRot::describe(eng::TypeBuilder<PingPongRot>& t) {
+  t.field("pos", &PingPongRot::pos)
+      .field("pos2", &PingPongRot::pos2)
+      .field("speed", &PingPongRot::speed);
+}
+
+void PingPongRot::onStep() {
+  const float k = eng::pingPong(world().time().clock() * speed);
+  const eng::Vec3 worldEuler = pos + (pos2 - pos) * k;
+  // Props are not placed under rotated parents other than about z, so subtracting the parent's
+  // z angle gives the local angles for this world rotation.
+  const eng::SceneObject* parent = object().parent();
+  const float parentZ = parent ? parent->worldAngleZ() : 0.0f;
+  object().setLocalEuler({worldEuler.x, worldEuler.y, worldEuler.z - parentZ});
+}
+
+void Rot::describe(eng::TypeBuilder<Rot>& t) {
+  t.field("rotationsPerMinute", &Rot::rotationsPerMinute)
+      .field("fillAnim", &Rot::fillAnim)
+      .field("fillTo", &Rot::fillTo);
+}
+
+void Rot::onFrame() {
+  const float dt = world().time().deltaTime();
+  object().rotate({0, 0, -6.0f * rotationsPerMinute * dt});
+  eng::Image* img = object().find<eng::Image>();
+  if (!img) return;
+  if (fillAnim) img->fillAmount = eng::approach(img->fillAmount, fillTo, dt, 1);
+  if (img->fillAmount >= 0.95f) fillTo = 0;
+  if (img->fillAmount <= 0.05f) fillTo = 1;
+}
+
+}  // namespace game
