@@ -2,6 +2,8 @@
 
 #include "engine/core/type_info.h"
 #include "game/props/bounce_movement.h"
+#include "game/props/hazards.h"
+#include "game/props/spark.h"
 #include "game/props/follow_path.h"
 #include "game/props/movement_path.h"
 #include "game/props/scale_tp.h"
@@ -18,6 +20,15 @@ void registerGameTypes() {
   t.add<BounceMovement1>();
   t.add<PingPongRot>();
   t.add<Rot>();
+  t.add<Snake>();
+  t.add<Electricity>();
+  t.add<SteamPipe>();
+  t.add<Press>();
+  t.add<DroneEye>();
+  t.add<DroneAnim>();
+  t.add<SpringAnim>();
+  t.add<Teleport>();
+  t.add<Spark>();
 }
 
 }  // namespace game

@@ -1,0 +1,189 @@
+#include "game/props/hazards.h"
+
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "game/common/visual.h"
+#include "game/props/bounce_movement.h"
+#include "game/props/spark.h"
+
+namespace game {
+
+void Snake::describe(eng::TypeBuilder<Snake>& t) {
+  t.field("venomPrefab", &Snake::venomPrefab)
+      .field("spawnPart", &Snake::spawnPart)
+      .field("snakeBite", &Snake::snakeBite)
+      .op("SpawnVenom", &Snake::SpawnVenom)
+      .op("SnakeBite", &Snake::SnakeBite);
+}
+
+void Snake::onFirstFrame() { spawnPart = true; }
+
+void Snake::onFrame() {
+  eng::SceneObject& self = object();
+  if (auto* rest = self.child(0)) rest->setActive(!snakeBite);
+  if (auto* bite = self.child(1)) bite->setActive(snakeBite);
+  if (!spawnPart) return;
+  snakeBite = true;
+  if (venomPrefab)
+    if (eng::SceneObject* venom = world().instantiate(*venomPrefab)) {
+      venom->setParent(&self, true);
+      venom->setLocalScale({1, 1, 1});
+      venom->setLocalPosition({-2.7f, 74.2f, 0});
+      part.reset(venom->findInChildren<eng::ParticleSystem>());
+    }
+  invoke("SpawnVenom", 2.0f);
+  spawnPart = false;
+  invoke("SnakeBite", 0.5f);
+}
+
+void Electricity::describe(eng::TypeBuilder<Electricity>& t) {
+  t.field("shock", &Electricity::shock).field("inv", &Electricity::inv);
+}
+
+eng::Routine Electricity::Electr() {
+  for (;;) {
+    const bool offFirst = inv;
+    if (auto* s = shock.get()) s->setActive(!offFirst);
+    co_await eng::wait(2.0f);
+    if (auto* s = shock.get()) s->setActive(offFirst);
+    co_await eng::wait(2.0f);
+  }
+}
+
+void SteamPipe::describe(eng::TypeBuilder<SteamPipe>& t) {
+  t.field("steamIdle", &SteamPipe::steamIdle)
+      .field("steamAnim", &SteamPipe::steamAnim)
+      .field("steam1", &SteamPipe::steam1)
+      .field("steam2", &SteamPipe::steam2)
+      .field("delay", &SteamPipe::delay)
+      .field("steamIdlePos1", &SteamPipe::steamIdlePos1)
+      .field("steamIdlePos2", &SteamPipe::steamIdlePos2)
+      .field("steamIdlePos", &SteamPipe::steamIdlePos);
+}
+
+eng::Routine SteamPipe::runSteam() {
+  for (;;) {
+    steamIdlePos = steamIdlePos1;
+    if (auto* a = steamAnim.get()) a->setActive(false);
+    co_await eng::wait(0.3f);
+    if (auto* p = steam1.get()) p->stop();
+    if (auto* p = steam2.get()) p->stop();
+    co_await eng::wait(delay);
+    if (auto* p = steam1.get()) p->play();
+    if (auto* p = steam2.get()) p->play();
+    co_await eng::wait(0.3f);
+    steamIdlePos = steamIdlePos2;
+    if (auto* a = steamAnim.get()) a->setActive(true);
+    co_await eng::wait(delay);
+  }
+}
+
+void SteamPipe::onStep() {
+  eng::SceneObject* idle = steamIdle.get();
+  if (!idle) return;
+  eng::Vec3 p = idle->localPosition();
+  p.y = eng::approach(p.y, steamIdlePos.y, world().time().deltaTime(), 10);
+  idle->setLocalPosition(p);
+}
+
+void Press::describe(eng::TypeBuilder<Press>& t) {
+  t.field("posUp", &Press::posUp)
+      .field("posDown", &Press::posDown)
+      .field("speedUp", &Press::speedUp)
+      .field("speedDown", &Press::speedDown)
+      .field("down", &Press::down)
+      .field("gear1", &Press::gear1)
+      .field("gear2", &Press::gear2)
+      .field("gear1speedUp", &Press::gear1speedUp)
+      .field("gear1speedDown", &Press::gear1speedDown)
+      .field("gear2speedUp", &Press::gear2speedUp)
+      .field("gear2speedDown", &Press::gear2speedDown);
+}
+
+static void setGear(const eng::Ref<eng::SceneObject>& gear, float rpm) {
+  if (auto* g = gear.get())
+    if (auto* r = g->find<Rot>()) r->rotationsPerMinute = rpm;
+}
+
+void Press::onStep() {
+  eng::SceneObject& self = object();
+  eng::Collider* box = self.find<eng::Collider>();
+  const float dt = world().time().deltaTime();
+  eng::Vec3 p = self.localPosition();
+  if (down) {
+    if (box) box->setEnabled(true);
+    setGear(gear1, gear1speedDown);
+    setGear(gear2, gear2speedDown);
+    p.y = eng::approach(p.y, posDown, dt, speedDown);
+  } else {
+    if (box) box->setEnabled(false);
+    setGear(gear1, gear1speedUp);
+    setGear(gear2, gear2speedUp);
+    p.y = eng::approach(p.y, posUp, dt, speedUp);
+  }
+  self.setLocalPosition(p);
+  if (p.y >= posUp - 2) down = true;
+  if (p.y <= posDown + 2) down = false;
+}
+
+void DroneEye::describe(eng::TypeBuilder<DroneEye>& t) {
+  t.field("speed", &DroneEye::speed)
+      .field("target", &DroneEye::target)
+      .field("lockPoint", &DroneEye::lockPoint);
+}
+
+void DroneEye::onStep() {
+  eng::SceneObject& self = object();
+  const float step = speed * world().time().deltaTime();
+  if (eng::SceneObject* t = target.get()) {
+    self.setPosition(eng::moveTowards(self.position(), t->position(), step));
+  } else {
+    target.reset(world().findWithTag("Player"));
+  }
+  eng::Vec3 l = self.localPosition();
+  if (l.x < -lockPoint) l.x = -lockPoint;
+  if (l.x > lockPoint) l.x = lockPoint;
+  if (l.y < -lockPoint) l.y = -lockPoint;
+  if (l.y > lockPoint) l.y = lockPoint;
+  self.setLocalPosition(l);
+}
+
+void DroneAnim::describe(eng::TypeBuilder<DroneAnim>& t) { t.field("obj", &DroneAnim::obj); }
+
+void DroneAnim::onStep() {
+  if (eng::SceneObject* o = obj.get()) {
+    const eng::Vec3 l = o->localPosition();
+    object().setLocalPosition({-l.x, l.y, l.z});
+  }
+}
+
+void SpringAnim::describe(eng::TypeBuilder<SpringAnim>& t) {
+  t.field("springIdle", &SpringAnim::springIdle)
+      .field("springPressed", &SpringAnim::springPressed)
+      .field("press", &SpringAnim::press)
+      .field("part1", &SpringAnim::part1)
+      .field("part2", &SpringAnim::part2)
+      .op("Idle", &SpringAnim::Idle);
+}
+
+void SpringAnim::onFirstFrame() { hasImage_ = visual::has(object()); }
+
+void SpringAnim::onFrame() {
+  if (press) {
+    if (hasImage_) visual::setSprite(object(), springPressed);
+    invoke("Idle", 0.1f);
+  } else if (hasImage_) {
+    visual::setSprite(object(), springIdle);
+  }
+}
+
+void Teleport::describe(eng::TypeBuilder<Teleport>& t) {
+  t.field("tp2", &Teleport::tp2)
+      .field("active", &Teleport::active)
+      .field("spark", &Teleport::spark)
+      .op("SparkInst", &Teleport::SparkInst);
+}
+
+void Teleport::SparkInst() { placeSpark(world(), spark, object()); }
+
+}  // namespace game
