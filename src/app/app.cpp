@@ -1,10 +1,12 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "app/inspect.h"
+#include "app/save_command.h"
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -15,6 +17,7 @@
 namespace tumbix {
 
 int runApp(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "save") return runSaveCommand(argc, argv);
   Options opt;
   if (auto code = parseOptions(argc, argv, opt)) return *code;
   if (!opt.contentDir.empty()) eng::Assets::setRoot(opt.contentDir);

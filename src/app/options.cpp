@@ -8,6 +8,7 @@ namespace tumbix {
 
 static const char* kHelp =
     "Usage: tumbix [options]\n"
+    "       tumbix save show FILE      print a save file's values as one line of JSON\n"
     "\n"
     "  --help                     show this help and exit\n"
     "  --version                  print the version and exit\n"
