@@ -100,7 +100,8 @@ class SaveInterop : public testing::Test {
     // The assembly takes the library name the game writes, so files name the same library.
     const std::string_view lib = game::save_codec::kLibraryName;
     helper_ = (*dir_ / (std::string(lib.substr(0, lib.find(','))) + ".exe")).string();
-    const std::string source = TUMBIX_FIXTURES_DIR "/../interop/SaveDataHelper.cs";
+    const std::string source =
+        (fs::path(TUMBIX_FIXTURES_DIR).parent_path() / "interop" / "SaveDataHelper.cs").string();
     compile_ = run("mcs -nologo -out:'" + helper_ + "' '" + source + "'");
   }
   static void TearDownTestSuite() {
