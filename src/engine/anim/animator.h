@@ -24,6 +24,8 @@ class AnimState {
     bool exitAtEnd = false;
   };
   std::vector<Transition> transitions;
+  // The frame shown `t` seconds into the state (held on the last one once a one-shot ends).
+  SpriteRef frameAt(float t) const;
 };
 
 // States and transitions from a JSON file under content/ (see docs/content-format.md).
@@ -33,11 +35,19 @@ class AnimController : public Asset {
   std::vector<AnimState> states;  // the first is the entry state
   std::vector<std::string> parameters;
   const AnimState* state(const std::string& name) const;
+  bool hasParameter(const std::string& name) const;
 };
 using AnimControllerRef = std::shared_ptr<const AnimController>;
 
+// Reads a controller file (full path); null with `error` ("JSON-POINTER: message") on failure.
+std::shared_ptr<Asset> loadAnimController(const std::string& fullPath, std::string& error);
+// Registers the Animator type and the controller loader.
+void registerAnimTypes();
+
 // Drives a SpriteRenderer or Image on its object through the controller's states. Components
-// on the object get onStateEntered when a state begins.
+// on the object get onStateEntered when a state begins: the entry state at the first frame
+// after each enable, later states as their transitions fire. Bool parameters start false and
+// keep their values across disable and enable.
 class Animator : public Component {
  public:
   static constexpr const char* kTypeName = "Animator";
@@ -55,9 +65,16 @@ class Animator : public Component {
 
  private:
   void enter(const AnimState* s);
-  std::vector<std::pair<std::string, bool>> params_;
+  void announce();  // onStateEntered to the object's components
+  void showFrame();
+  bool known(const std::string& name) const;
+  void reportUnknown(const std::string& name) const;
+  std::vector<std::pair<std::string, bool>> params_;  // values set so far; unset ones are false
   const AnimState* current_ = nullptr;
   float time_ = 0;
+  bool announcePending_ = false;
+  AnimControllerRef running_;  // keeps current_'s controller alive if `controller` is swapped
+  mutable std::vector<std::string> reported_;  // unknown names already logged
 };
 
 }  // namespace eng

@@ -2,13 +2,15 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
 
-// Simple particle emitter in world space. With `collides`, particles that touch a collider are
-// removed and the components on this object get onParticleHit with the object hit.
+// Simple particle emitter in world space. With `collides`, particles that touch a solid
+// (non-trigger) collider of another object are removed and the components on this object get
+// onParticleHit with the object hit, once per particle. Randomness is the world's generator.
 class ParticleSystem : public Component {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
@@ -16,14 +18,14 @@ class ParticleSystem : public Component {
 
   bool playOnCreate = true;
   bool loop = true;
-  float duration = 1;      // seconds of emission per cycle
-  float emissionRate = 10; // particles per second
-  int burst = 0;           // particles emitted at once when play starts
+  float duration = 1;       // seconds of emission per cycle
+  float emissionRate = 10;  // particles per second
+  int burst = 0;            // particles emitted at once in the first step after play starts
   int maxParticles = 200;
   float lifetime = 1;
   float startSpeed = 1;
-  float direction = 90;    // degrees, world; 90 is up
-  float spread = 30;       // degrees either side
+  float direction = 90;  // degrees, world; 90 is up
+  float spread = 30;     // degrees either side
   Vec2 gravity{0, 0};
   float startSize = 0.2f;
   float endSize = 0.2f;
@@ -44,14 +46,27 @@ class ParticleSystem : public Component {
     float age, life;
   };
   const std::vector<Particle>& particles() const { return particles_; }
+  // Size (world units) and colour of a particle at its age: start to end over its life.
+  float sizeOf(const Particle& p) const;
+  Color colorOf(const Particle& p) const;
+
+  // Advances emission, motion, ageing and (with `collides`) hits by dt seconds; onFrame does
+  // this with the frame's time step.
+  void simulate(float dt);
 
   void onCreate() override;
   void onFrame() override;
 
  private:
+  void spawn();
+  void collide();
   std::vector<Particle> particles_;
+  std::vector<Ref<SceneObject>> hits_;  // scratch: objects hit this step, one per particle
   bool playing_ = false;
   float elapsed_ = 0, emitDebt_ = 0;
 };
+
+// Registers the ParticleSystem type.
+void registerParticleTypes();
 
 }  // namespace eng

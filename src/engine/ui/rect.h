@@ -1,13 +1,18 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace eng {
 
 class Camera;
+class Canvas;
 
 // Layout rectangle of a UI element, relative to the parent's rectangle. The object's position
 // is the pivot's place; on a screen canvas world units are screen pixels (origin bottom-left).
+// Placement rule (docs/ui.md): a direct write of the object's position wins and anchoredPosition
+// follows it at the next layout pass; otherwise changed fields or a changed parent move the
+// object.
 class UiRect : public Component {
  public:
   static constexpr const char* kTypeName = "UiRect";
@@ -29,9 +34,42 @@ class UiRect : public Component {
   void layout();
   // Sets anchors/pivot while keeping the element where it is on screen.
   void setPivotKeepPlace(Vec2 pivot);
+  void setAnchorsKeepPlace(Vec2 min, Vec2 max);
+
+  // Lower-left and upper-right corners relative to the pivot, in the rectangle's own units.
+  Vec2 localMin() const;
+  Vec2 localMax() const;
+  // anchoredPosition from the object's current position (what a layout pass does after the
+  // position was written directly).
+  void adoptPosition();
+  // One layout pass over this rectangle: see the placement rule above.
+  void sync();
+  // The nearest canvas at or above this object, or null.
+  Canvas* canvas() const;
+  // The camera that shows this rectangle's canvas: null for canvases drawn over the screen.
+  const Camera* camera() const;
+
+  void onCreate() override;
+
+ private:
+  struct Placement {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot;
+    Vec2 local;
+  };
+  // Size and pivot of the parent's rectangle; false when the parent has none.
+  bool parentRect(Vec2& size, Vec2& pivot) const;
+  // The point anchoredPosition is measured from, in the parent's local space.
+  Vec2 anchorReference(Vec2 parentSize, Vec2 parentPivot) const;
+  bool placedByCanvas() const;
+  void remember(Vec2 parentSize, Vec2 parentPivot);
+  Placement placed_{};
+  bool placedValid_ = false;
 };
 
-// Root of a UI tree drawn over the screen; scales its reference resolution to the window.
+// Root of a UI tree. Drawn over the screen, it scales its reference resolution to the window:
+// its rectangle is the screen size / scaleFactor, and world = canvas units x scaleFactor.
+// With `worldCamera` set it lives in the world instead, placed and sized as authored, and
+// pointer positions are converted through that camera.
 class Canvas : public Component {
  public:
   static constexpr const char* kTypeName = "Canvas";
@@ -39,11 +77,26 @@ class Canvas : public Component {
   Vec2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 0.5f;  // 0: match width, 1: match height
   int sortOrder = 0;
+  Ref<Camera> worldCamera;
   float scaleFactor() const { return scale_; }
   void setScreenSize(Vec2 pixels);  // re-lays out the tree
 
+  Vec2 screenSize() const { return screen_; }
+  // The root rectangle's size in canvas units.
+  Vec2 size() const;
+  bool overScreen() const { return !worldCamera; }
+  // A canvas with no canvas above it; only those are placed on the screen.
+  bool isRoot() const;
+  // Works out the scale factor; keeps a screen canvas's object at the screen centre with it.
+  void place();
+  // Layout pass over every rectangle below this canvas.
+  void layoutTree();
+
+  void onEnable() override;
+
  private:
   float scale_ = 1;
+  Vec2 screen_{0, 0};
 };
 
 }  // namespace eng

@@ -13,6 +13,8 @@ namespace eng {
 class UiRect;
 
 // "On click" in content: the operation `operation` of the component `component` on `target`.
+// JSON: {"target": "/path", "component": "Type", "operation": "Op"}; the codec in
+// engine/ui/binding_codec.h checks the names when content loads.
 struct Binding {
   Ref<SceneObject> target;
   std::string component;
@@ -43,15 +45,30 @@ class Image : public Component {
   bool raycastTarget = true;  // takes pointer presses
 };
 
+// Clips the drawing of its object's children to its rectangle; presses outside it do not reach
+// them either.
+class Mask : public Component {
+ public:
+  static constexpr const char* kTypeName = "Mask";
+  static void describe(TypeBuilder<Mask>& t);
+  bool showMaskGraphic = true;  // draw the mask object's own image
+};
+
+// Clicks when a press on it is released over it while interactable.
 class Button : public Component, public PointerHandler {
  public:
   static constexpr const char* kTypeName = "Button";
   static void describe(TypeBuilder<Button>& t);
   bool interactable = true;
   std::vector<Binding> onClick;
+  // Multiplies the colour of the button's own image when drawn.
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   void onPointerDown(const PointerEvent&) override;
   void onPointerUp(const PointerEvent&) override;
   bool pressed() const { return pressed_; }
+  Color tint() const;
 
  private:
   bool pressed_ = false;
@@ -74,6 +91,16 @@ class Slider : public Component, public PointerHandler {
   void onPointerDrag(const PointerEvent&) override;
   void onPointerUp(const PointerEvent&) override;
   void onLateFrame() override;  // keeps fill and handle at the value
+
+  // value clamped to minValue..maxValue.
+  void setValue(float v);
+  // Where the value lies between minValue and maxValue, 0..1.
+  float normalizedValue() const;
+  bool pressed() const { return pressed_; }
+
+ private:
+  void valueFromPointer(Vec2 screen);
+  bool pressed_ = false;
 };
 
 }  // namespace eng

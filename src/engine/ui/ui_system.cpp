@@ -1,0 +1,181 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/type_info.h"
+#include "engine/ui/pointer.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+
+namespace {
+
+// Pre-order over the live tree; `f` returns false to skip an object's children.
+template <class F>
+void walk(SceneObject& o, F& f) {
+  if (o.destroyed() || !f(o)) return;
+  for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), f);
+}
+
+bool takesPresses(const Component& c) {
+  return c.isActiveAndEnabled() && dynamic_cast<const PointerHandler*>(&c) != nullptr;
+}
+
+// The press goes to the nearest object, from the hit one upwards, with an enabled handler.
+SceneObject* handlerObject(SceneObject* o, std::vector<Ref<Component>>& out) {
+  for (; o; o = o->parent()) {
+    for (auto& c : o->components())
+      if (takesPresses(*c)) out.emplace_back(c.get());
+    if (!out.empty()) return o;
+  }
+  return nullptr;
+}
+
+template <class Fn>
+void deliver(const std::vector<Ref<Component>>& handlers, bool onlyEnabled, Fn fn) {
+  for (const Ref<Component>& h : handlers) {
+    Component* c = h.get();
+    if (!c || c->object().destroyed() || (onlyEnabled && !c->isActiveAndEnabled())) continue;
+    if (auto* p = dynamic_cast<PointerHandler*>(c)) fn(*p);
+  }
+}
+
+}  // namespace
+
+UiSystem& UiSystem::install(World& w) {
+  if (UiSystem* ui = of(w)) return *ui;
+  return w.addSystem(std::make_unique<UiSystem>());
+}
+
+void UiSystem::layout(World& w) {
+  auto visit = [this](SceneObject& o) {
+    Canvas* c = o.find<Canvas>();
+    if (c && c->isRoot() && c->overScreen()) {
+      if (c->screenSize() != screen_)
+        c->setScreenSize(screen_);
+      else
+        c->place();
+    }
+    if (UiRect* r = o.find<UiRect>()) r->sync();
+    return true;
+  };
+  for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], visit);
+}
+
+void UiSystem::beginFrame(World& w) {
+  const Input* in = Input::of(w);
+  if (in) screen_ = in->screenSize();
+  layout(w);
+  if (!in) return;
+  // Copied: a handler may feed more input or change the tree while we deliver.
+  const std::vector<PointerSample> samples = in->pointers();
+  for (const PointerSample& s : samples) route(w, s);
+}
+
+void UiSystem::lateFrame(World& w) { layout(w); }
+
+void UiSystem::sceneLoaded(World& w) { layout(w); }
+
+SceneObject* UiSystem::hitTest(World& w, Vec2 screen) const {
+  std::vector<Canvas*> canvases;
+  auto collect = [&canvases](SceneObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    if (Canvas* c = o.find<Canvas>(); c && c->isActiveAndEnabled()) {
+      canvases.push_back(c);
+      return false;  // nested canvases are part of their root
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], collect);
+  // The order canvases are drawn in: sortOrder, then creation.
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder
+                                        : a->creationOrder() < b->creationOrder();
+  });
+
+  SceneObject* top = nullptr;
+  auto visit = [&top, screen](SceneObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    const UiRect* r = o.find<UiRect>();
+    if (const Mask* m = o.find<Mask>(); m && m->isActiveAndEnabled() && r && !r->contains(screen))
+      return false;  // clipped away, children included
+    const Image* img = o.find<Image>();
+    if (img && img->raycastTarget && img->isActiveAndEnabled() && r && r->contains(screen))
+      top = &o;  // later in the walk draws on top
+    return true;
+  };
+  for (Canvas* c : canvases) walk(c->object(), visit);
+  return top;
+}
+
+SceneObject* UiSystem::pressTarget(int pointerId) const {
+  for (const Press& p : presses_)
+    if (p.id == pointerId) return p.target.get();
+  return nullptr;
+}
+
+void UiSystem::release(Press press, Vec2 position) {
+  const SceneObject* t = press.target.get();
+  const UiRect* r = t ? t->find<UiRect>() : nullptr;
+  const PointerEvent e{press.id, position, position - press.last, r ? r->camera() : nullptr};
+  // Every handler that took the press hears the release, so presses and releases pair up.
+  deliver(press.handlers, false, [&e](PointerHandler& h) { h.onPointerUp(e); });
+}
+
+void UiSystem::route(World& w, const PointerSample& s) {
+  auto it =
+      std::find_if(presses_.begin(), presses_.end(), [&s](const Press& p) { return p.id == s.id; });
+  switch (s.kind) {
+    case PointerSample::Down: {
+      if (it != presses_.end()) {
+        // A press without its release (a lost event): end the old one first.
+        Press old = std::move(*it);
+        presses_.erase(it);
+        release(std::move(old), s.position);
+      }
+      SceneObject* hit = hitTest(w, s.position);
+      if (!hit) return;
+      Press p{s.id, s.position, {}, {}};
+      SceneObject* target = handlerObject(hit, p.handlers);
+      if (!target) return;
+      p.target.reset(target);
+      const UiRect* r = target->find<UiRect>();
+      const PointerEvent e{s.id, s.position, {0, 0}, r ? r->camera() : nullptr};
+      const std::vector<Ref<Component>> handlers = p.handlers;
+      presses_.push_back(std::move(p));
+      deliver(handlers, true, [&e](PointerHandler& h) { h.onPointerDown(e); });
+      return;
+    }
+    case PointerSample::Move: {
+      if (it == presses_.end() || it->last == s.position) return;
+      const SceneObject* t = it->target.get();
+      const UiRect* r = t ? t->find<UiRect>() : nullptr;
+      const PointerEvent e{s.id, s.position, s.position - it->last, r ? r->camera() : nullptr};
+      it->last = s.position;
+      const std::vector<Ref<Component>> handlers = it->handlers;
+      deliver(handlers, true, [&e](PointerHandler& h) { h.onPointerDrag(e); });
+      return;
+    }
+    case PointerSample::Up: {
+      if (it == presses_.end()) return;
+      Press p = std::move(*it);
+      presses_.erase(it);
+      release(std::move(p), s.position);
+      return;
+    }
+  }
+}
+
+void registerUiTypes() {
+  types().add<UiRect>();
+  types().add<Canvas>();
+  types().add<Text>();
+  types().add<Image>();
+  types().add<Mask>();
+  types().add<Button>();
+  types().add<Slider>();
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace eng {
+
+// Lays out the UI trees and routes the frame's pointer samples to PointerHandler components:
+// a press goes to the top-most raycast target under the pointer (canvases by sortOrder, then
+// by creation; within a canvas, later in tree order on top) and up to the nearest object with an
+// enabled handler; drags and the release go to the handlers that took the press, each pointer on
+// its own.
+class UiSystem : public System {
+ public:
+  static UiSystem* of(World& w) { return w.system<UiSystem>(); }
+  static UiSystem& install(World& w);
+  int order() const override { return -90; }  // after Input
+
+  void beginFrame(World& w) override;  // screen size, layout, pointers
+  void lateFrame(World& w) override;   // layout again before drawing
+  void sceneLoaded(World& w) override;
+
+  // Screen size in pixels: Input's when installed, else the last one set here.
+  Vec2 screenSize() const { return screen_; }
+  void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+
+  // One layout pass over every rectangle of the world (docs/ui.md).
+  void layout(World& w);
+  // Routes one pointer happening (beginFrame does this for Input's samples).
+  void route(World& w, const PointerSample& s);
+  // The top-most raycast target under a screen point, or null.
+  SceneObject* hitTest(World& w, Vec2 screen) const;
+  // The object whose handlers hold the pointer's press, or null.
+  SceneObject* pressTarget(int pointerId) const;
+
+ private:
+  struct Press {
+    int id;
+    Vec2 last;
+    Ref<SceneObject> target;
+    std::vector<Ref<Component>> handlers;
+  };
+  void release(Press press, Vec2 position);
+  Vec2 screen_{1280, 720};
+  std::vector<Press> presses_;
+};
+
+// Adds the UI component types to the type registry.
+void registerUiTypes();
+
+}  // namespace eng
