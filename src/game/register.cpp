@@ -1,6 +1,10 @@
 #include "game/register.h"
 
 #include "engine/core/type_info.h"
+#include "game/player/character_controller.h"
+#include "game/player/keyboard_stick.h"
+#include "game/player/left_joystick.h"
+#include "game/player/press_button.h"
 #include "game/props/bounce_movement.h"
 #include "game/props/hazards.h"
 #include "game/props/spark.h"
@@ -12,6 +16,11 @@ namespace game {
 
 void registerGameTypes() {
   auto& t = eng::types();
+  // Player.
+  t.add<CharacterController2D>();
+  t.add<LeftJoystick>();
+  t.add<KeyboardStick>();
+  t.add<PressButton>();
   // Props.
   t.add<ScaleTP>();
   t.add<MovementPath>();

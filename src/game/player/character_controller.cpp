@@ -1,0 +1,190 @@
+#include "game/player/character_controller.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/common/hub.h"
+#include "game/followers/sfx_rnd.h"
+#include "game/play/game_master.h"
+#include "game/player/left_joystick.h"
+
+namespace game {
+
+using eng::Vec2;
+using eng::Vec3;
+
+void CharacterController2D::describe(eng::TypeBuilder<CharacterController2D>& t) {
+  using C = CharacterController2D;
+  t.field("speed", &C::speed)
+      .field("walkAcceleration", &C::walkAcceleration)
+      .field("airAcceleration", &C::airAcceleration)
+      .field("groundDeceleration", &C::groundDeceleration)
+      .field("jumpHeight", &C::jumpHeight)
+      .field("boxCollider", &C::boxCollider)
+      .field("isJumping", &C::isJumping)
+      .field("velocity", &C::velocity)
+      .field("joystick", &C::joystick)
+      .field("jumpButton", &C::jumpButton)
+      .field("dealDamage", &C::dealDamage)
+      .field("damageAnim", &C::damageAnim)
+      .field("anim", &C::anim)
+      .field("gameMaster", &C::gameMaster)
+      .field("moveDown", &C::moveDown)
+      .field("tpPos", &C::tpPos)
+      .field("grounded", &C::grounded)
+      .field("springHeight", &C::springHeight)
+      .field("rbRemove", &C::rbRemove)
+      .field("dmgsnd", &C::dmgsnd)
+      .field("playChoir", &C::playChoir)
+      .field("turboSFX", &C::turboSFX);
+  t.op("Jump", &C::Jump).op("ReloadScene", &C::ReloadScene);
+}
+
+float CharacterController2D::quantiseMove(float x) {
+  // The bounds ±0.3 belong to the slow level; anything else (0, NaN) stands still.
+  if (x > 0.3f) return 0.8f;
+  if (x > 0) return 0.3f;
+  if (x < -0.3f) return -0.8f;
+  if (x < 0) return -0.3f;
+  return 0;
+}
+
+Vec2 CharacterController2D::gravity() const {
+  const eng::Physics* physics = eng::Physics::of(world());
+  return physics ? physics->gravity() : Vec2{0, 0};
+}
+
+float CharacterController2D::jumpVelocity() const {
+  return std::sqrt(2 * jumpHeight * std::fabs(gravity().y));
+}
+
+void CharacterController2D::onCreate() {
+  moveDown = false;
+  eng::SceneObject* visual = object().child(0);
+  anim.reset(visual ? visual->find<eng::Animator>() : nullptr);
+  dealDamage = false;
+  damageAnim = false;
+  boxCollider.reset(object().find<eng::Collider>());
+}
+
+void CharacterController2D::onEnable() {
+  rbRemove = false;
+  dmgsnd = false;
+  playChoir = false;
+  turboSFX = false;
+  gameMaster.reset(findHub(world()));
+  joystick.reset(world().findByName("JoystickHandler"));
+}
+
+void CharacterController2D::setAnim(bool run, bool jump, bool damage) {
+  eng::Animator* a = anim.get();
+  if (!a) return;
+  a->setBool("run", run);
+  a->setBool("jump", jump);
+  a->setBool("damage", damage);
+}
+
+void CharacterController2D::playDamageSound() {
+  if (auto* source = childComponent<eng::AudioSource>(gameMaster.get(), hub::kDamageSound))
+    source->play();
+}
+
+void CharacterController2D::playJumpSound() {
+  if (auto* player = childComponent<SFXRND>(gameMaster.get(), hub::kJumpSound)) player->PlaySFX();
+}
+
+void CharacterController2D::onFrame() {
+  const eng::SceneObject* hubObject = gameMaster.get();
+  const GameMaster* master = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  if (master && master->levelComplete) return;
+
+  if (const eng::Input* input = eng::Input::of(world()); input && input->keyDown("space")) Jump();
+
+  Vec3 stick{0, 0, 0};
+  if (eng::SceneObject* j = joystick.get())
+    if (const LeftJoystick* left = j->find<LeftJoystick>()) stick = left->inputVector;
+  const float m = quantiseMove(stick.x);
+  moveDown = stick.y <= -0.5f;
+
+  // Facing; the z scale becomes 0.
+  if (m < 0) object().setLocalScale({-1, 1, 0});
+  if (m > 0) object().setLocalScale({1, 1, 0});
+
+  if (dealDamage && damageAnim) {
+    if (!dmgsnd) {
+      playDamageSound();
+      dmgsnd = true;
+    }
+    setAnim(false, false, true);
+    invoke("ReloadScene", 1.0f);
+    damageAnim = false;
+    velocity.y = jumpVelocity();
+  } else if (!dealDamage && grounded) {
+    setAnim(m != 0, false, false);
+    velocity.y = 0;
+    if (jumpButton) {
+      playJumpSound();
+      setAnim(false, true, false);
+      jumpButton = false;
+      velocity.y = jumpVelocity();
+    }
+  }
+
+  const float dt = world().time().deltaTime();
+  const float acceleration = grounded ? walkAcceleration : airAcceleration;
+  const float deceleration = grounded ? groundDeceleration : 0;
+  if (m != 0)
+    velocity.x = eng::moveTowards(velocity.x, speed * m, acceleration * dt);
+  else
+    velocity.x = eng::moveTowards(velocity.x, 0, deceleration * dt);
+
+  velocity.y += gravity().y * dt;
+  object().translate({velocity.x * dt, velocity.y * dt, 0});
+  grounded = false;
+  pushOut();
+}
+
+void CharacterController2D::pushOut() {
+  const eng::Collider* own = boxCollider.get();
+  const eng::Physics* physics = eng::Physics::of(world());
+  if (!own || !physics) return;
+  // The box is centred on the object itself: the collider's offset and the scale are not used.
+  const std::vector<eng::Collider*> hits = physics->overlapBox(object().position().xy(), own->size);
+  for (eng::Collider* hit : hits) {
+    if (hit == own) continue;
+    const eng::Separation s = physics->separation(*hit, *own);
+    if (!s.valid || !s.overlapped) continue;
+    const Vec2 move = s.pointA - s.pointB;
+    object().translate({move.x, move.y, 0});
+    // Less than 90° from straight up; a zero-length move counts as 0°.
+    const float length = move.length();
+    const bool upward = length < 1e-15f || move.y / length > 0;
+    if (upward && velocity.y < 0) grounded = true;
+  }
+}
+
+void CharacterController2D::Jump() {
+  if (!grounded) return;
+  eng::Body* turboBody = rbRemove ? object().find<eng::Body>() : nullptr;
+  if (turboBody) {
+    turboSFX = false;
+    object().removeComponent(*turboBody);
+    rbRemove = false;
+  }
+  jumpButton = true;
+}
+
+void CharacterController2D::ReloadScene() {
+  world().time().setTimeScale(0);
+  const eng::SceneObject* hubObject = gameMaster.get();
+  const GameMaster* master = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  if (eng::SceneObject* window = master ? master->reloadLevel.get() : nullptr)
+    window->setActive(true);
+  dealDamage = false;
+}
+
+}  // namespace game

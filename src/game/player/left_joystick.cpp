@@ -1,0 +1,124 @@
+#include "game/player/left_joystick.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
+
+namespace game {
+
+using eng::Vec2;
+using eng::Vec3;
+
+void LeftJoystick::describe(eng::TypeBuilder<LeftJoystick>& t) {
+  t.field("joystickStaysInFixedPosition", &LeftJoystick::joystickStaysInFixedPosition)
+      .field("joystickHandleDistance", &LeftJoystick::joystickHandleDistance)
+      .field("bgImage", &LeftJoystick::bgImage)
+      .field("joystickKnobImage", &LeftJoystick::joystickKnobImage)
+      .field("posLeft", &LeftJoystick::posLeft)
+      .field("posRight", &LeftJoystick::posRight)
+      .field("posDown", &LeftJoystick::posDown)
+      .field("joystickKnobDisplay", &LeftJoystick::joystickKnobDisplay)
+      .field("inputVector", &LeftJoystick::inputVector)
+      .field("unNormalizedInput", &LeftJoystick::unNormalizedInput)
+      .field("bgImageStartPosition", &LeftJoystick::bgImageStartPosition);
+}
+
+void LeftJoystick::onFirstFrame() {
+  eng::Image* bg = object().find<eng::Image>();
+  eng::SceneObject* knobObject = object().child(0);
+  eng::Image* knob = knobObject ? knobObject->find<eng::Image>() : nullptr;
+  if (!bg) eng::log::error("There is no joystick image attached to this script.");
+  if (!knob) eng::log::error("There is no joystick handle image attached to this script.");
+  if (!bg || !knob) return;
+
+  bgImage.reset(bg);
+  joystickKnobImage.reset(knob);
+  eng::UiRect* rect = object().find<eng::UiRect>();
+  if (!rect) return;
+  Vec3 corners[4];
+  rect->worldCorners(corners);
+  for (int i = 0; i < 4; ++i) fourCornersArray[i] = corners[i];
+  bgImageStartPosition = fourCornersArray[3].xy();
+  // Pivot on the bottom-right corner, anchored to the parent's bottom-left corner, in place.
+  rect->pivot = {1, 0};
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {0, 0};
+  object().setPosition({bgImageStartPosition.x, bgImageStartPosition.y, 0});
+}
+
+void LeftJoystick::onPointerDown(const eng::PointerEvent& e) {
+  if (!bgImage) return;
+  held_ = true;
+  onPointerDrag(e);
+}
+
+void LeftJoystick::onPointerDrag(const eng::PointerEvent& e) {
+  eng::UiRect* rect = object().find<eng::UiRect>();
+  if (!bgImage || !rect) return;
+  Vec2 p;
+  if (!rect->screenPointToLocal(e.position, e.pressCamera, p)) return;
+  const Vec2 size = rect->size();
+  p.x /= size.x;
+  p.y /= size.y;
+  // The pivot is the bottom-right corner: p.x runs -1..0 and p.y 0..1 across the background.
+  inputVector = {2 * p.x + 1, 2 * p.y - 1, 0};
+  unNormalizedInput = inputVector;
+  const float length = inputVector.length();
+  if (length > 1) inputVector = inputVector / length;
+  placeKnob(size);
+
+  if (joystickStaysInFixedPosition || unNormalizedInput.length() <= inputVector.length()) return;
+  // Outside the ring: the background follows the finger, in the left half of the screen.
+  const eng::Input* input = eng::Input::of(world());
+  if (!input) return;
+  const Vec2 screen = input->screenSize();
+  const int halfWidth = static_cast<int>(screen.x) / 2;
+  const Vec3 pos = object().position();
+  object().setPosition({eng::clampf(pos.x + e.delta.x, size.x, static_cast<float>(halfWidth)),
+                        eng::clampf(pos.y + e.delta.y, 0, screen.y - size.y), pos.z});
+}
+
+void LeftJoystick::onPointerUp(const eng::PointerEvent&) {
+  held_ = false;
+  release();
+}
+
+void LeftJoystick::release() {
+  inputVector = {0, 0, 0};
+  if (joystickKnobImage)
+    if (auto* knobRect = joystickKnobImage->object().find<eng::UiRect>())
+      knobRect->anchoredPosition = {0, 0};
+}
+
+void LeftJoystick::steer(Vec2 input) {
+  inputVector = {input.x, input.y, 0};
+  const float length = inputVector.length();
+  if (length > 1) inputVector = inputVector / length;
+  if (eng::UiRect* rect = object().find<eng::UiRect>()) placeKnob(rect->size());
+}
+
+void LeftJoystick::placeKnob(Vec2 size) {
+  if (!joystickKnobImage) return;
+  eng::UiRect* knobRect = joystickKnobImage->object().find<eng::UiRect>();
+  if (!knobRect) return;
+  const float distance = static_cast<float>(joystickHandleDistance);
+  knobRect->anchoredPosition = {inputVector.x * size.x / distance,
+                                inputVector.y * size.y / distance};
+}
+
+void LeftJoystick::onFrame() {
+  eng::UiRect* display = joystickKnobDisplay.get();
+  if (!display) return;
+  const float x = inputVector.x, y = inputVector.y;
+  // Later rules override earlier ones; when none applies the display stays where it is.
+  if (x < -0.3f) display->anchoredPosition = {posLeft, 0};
+  if (x > 0.3f) display->anchoredPosition = {posRight, 0};
+  if (x >= -0.3f && x < 0) display->anchoredPosition = {posLeft * 0.5f, 0};
+  if (x > 0 && x <= 0.3f) display->anchoredPosition = {posRight * 0.5f, 0};
+  if (y < -0.8f) display->anchoredPosition = {0, posDown};
+  if (x == 0 && y == 0) display->anchoredPosition = {0, 0};
+}
+
+}  // namespace game

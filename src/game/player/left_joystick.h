@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/ui/pointer.h"
+
+namespace eng {
+class Image;
+class UiRect;
+}  // namespace eng
+
+namespace game {
+
+// The on-screen movement joystick: a press or drag on the background image (this object) gives
+// an input inside the unit disc, moves the knob (child 0) and, unless fixed, drags the
+// background along when the finger leaves the ring. A display element shows the five-level
+// direction the character runs in.
+class LeftJoystick final : public eng::Component, public eng::PointerHandler {
+ public:
+  static constexpr const char* kTypeName = "LeftJoystick";
+  static void describe(eng::TypeBuilder<LeftJoystick>& t);
+
+  // "When checked, this joystick will stay in a fixed position."
+  bool joystickStaysInFixedPosition = false;
+  // "Sets the maximum distance the handle (knob) stays away from the center of this joystick.
+  // If the joystick handle doesn't look or feel right you can change this value. Must be a whole
+  // number. Default value is 4."
+  int joystickHandleDistance = 4;
+  eng::Ref<eng::Image> bgImage;
+  eng::Ref<eng::Image> joystickKnobImage;
+  // Display places for a strong left/right input (half of them for a slow one) and for down.
+  float posLeft = 0;
+  float posRight = 0;
+  float posDown = 0;
+  eng::Ref<eng::UiRect> joystickKnobDisplay;
+  eng::Vec3 inputVector{0, 0, 0};
+  eng::Vec3 unNormalizedInput{0, 0, 0};
+  std::array<eng::Vec3, 4> fourCornersArray{};  // background corners: BL, TL, TR, BR
+  eng::Vec2 bgImageStartPosition{0, 0};
+
+  eng::Vec3 GetInputDirection() const { return {inputVector.x, inputVector.y, 0}; }
+  // A pointer pressed the background and has not been released yet.
+  bool held() const { return held_; }
+  // Steers from another source than a pointer (keys, gamepad): limits to the unit disc and
+  // places the knob as a drag would, without moving the background.
+  void steer(eng::Vec2 input);
+  // Returns the input and the knob to the centre.
+  void release();
+
+  void onFirstFrame() override;
+  void onFrame() override;
+  void onPointerDown(const eng::PointerEvent& e) override;
+  void onPointerDrag(const eng::PointerEvent& e) override;
+  void onPointerUp(const eng::PointerEvent& e) override;
+
+ private:
+  void placeKnob(eng::Vec2 size);
+  bool held_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
+#include "game/player/keyboard_stick.h"
+#include "game/player/left_joystick.h"
+
+using namespace eng;
+using game::LeftJoystick;
+
+namespace {
+
+constexpr float kRoot2 = 0.70710678f;
+
+// A 1280 x 720 screen canvas at scale 1 holding a 200 x 200 joystick laid out with its centre
+// at screen (300, 250): after set-up its bottom-right corner (400, 150) is its position.
+struct JoystickTest : ::testing::Test {
+  World world;
+  Input& input = Input::install(world);
+  SceneObject* handler = nullptr;
+  SceneObject* knob = nullptr;
+  SceneObject* display = nullptr;
+  LeftJoystick* stick = nullptr;
+
+  JoystickTest() { log::setEcho(false); }
+  ~JoystickTest() override {
+    log::clearRecent();
+    log::setEcho(true);
+  }
+
+  void build(bool withImage = true, bool withKnobImage = true) {
+    UiSystem::install(world);
+    SceneObject& canvas = world.createDeferred("Canvas");
+    canvas.add<Canvas>().referenceResolution = input.screenSize();  // scale factor 1
+    handler = &world.createDeferred("JoystickHandler", &canvas);
+    auto& rect = handler->add<UiRect>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = {300, 250};
+    rect.sizeDelta = {200, 200};
+    if (withImage) handler->add<Image>();
+    stick = &handler->add<LeftJoystick>();
+    stick->posLeft = -40;
+    stick->posRight = 40;
+    stick->posDown = -30;
+    knob = &world.createDeferred("Knob", handler);
+    knob->add<UiRect>().sizeDelta = {100, 100};
+    if (withKnobImage) knob->add<Image>();
+    display = &world.createDeferred("Direction", handler);
+    display->add<UiRect>().sizeDelta = {20, 20};
+    stick->joystickKnobDisplay.reset(display->find<UiRect>());
+    world.activateTree(canvas);
+    world.frame(0.02f);  // set-up
+  }
+
+  void pointer(PointerSample::Kind kind, Vec2 at) {
+    input.addPointer({kind, 0, at});
+    world.frame(0.02f);
+  }
+  void press(Vec2 at) { pointer(PointerSample::Down, at); }
+  void drag(Vec2 at) { pointer(PointerSample::Move, at); }
+  void lift(Vec2 at) { pointer(PointerSample::Up, at); }
+  Vec2 knobAt() const { return knob->find<UiRect>()->anchoredPosition; }
+  Vec2 displayAt() const { return display->find<UiRect>()->anchoredPosition; }
+  Vec3 bgPosition() const { return handler->position(); }
+
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (auto& l : log::recent())
+      if (l.level == log::Level::Error) out.push_back(l.text);
+    return out;
+  }
+};
+
+TEST_F(JoystickTest, SetUpPivotsOnTheBottomRightCornerInPlace) {
+  build();
+  const auto& rect = *handler->find<UiRect>();
+  EXPECT_EQ(rect.pivot, (Vec2{1, 0}));
+  EXPECT_EQ(rect.anchorMin, (Vec2{0, 0}));
+  EXPECT_EQ(rect.anchorMax, (Vec2{0, 0}));
+  EXPECT_EQ(stick->bgImageStartPosition, (Vec2{400, 150}));
+  EXPECT_EQ(stick->fourCornersArray[0], (Vec3{200, 150, 0}));
+  EXPECT_EQ(bgPosition(), (Vec3{400, 150, 0}));
+  EXPECT_EQ(stick->bgImage.get(), handler->find<Image>());
+  EXPECT_EQ(stick->joystickKnobImage.get(), knob->find<Image>());
+  EXPECT_TRUE(errors().empty());
+  world.frame(0.02f);
+  EXPECT_EQ(bgPosition(), (Vec3{400, 150, 0})) << "the layout keeps the place set-up chose";
+}
+
+TEST_F(JoystickTest, PressActsLikeADragCentreAndCorner) {
+  build();
+  press({300, 250});
+  EXPECT_TRUE(stick->held());
+  EXPECT_NEAR(stick->inputVector.x, 0, 1e-6);
+  EXPECT_NEAR(stick->inputVector.y, 0, 1e-6);
+
+  // The bottom-right corner is (1, -1) before the limit to the unit disc.
+  lift({300, 250});
+  press({400, 150});
+  EXPECT_NEAR(stick->inputVector.x, kRoot2, 1e-6);
+  EXPECT_NEAR(stick->inputVector.y, -kRoot2, 1e-6);
+  EXPECT_EQ(stick->inputVector.z, 0);
+  EXPECT_EQ(stick->unNormalizedInput, (Vec3{1, -1, 0}));
+  EXPECT_NEAR(knobAt().x, kRoot2 * 200 / 4, 1e-4);
+  EXPECT_NEAR(knobAt().y, -kRoot2 * 200 / 4, 1e-4);
+  EXPECT_EQ(stick->GetInputDirection(), stick->inputVector);
+  EXPECT_EQ(bgPosition(), (Vec3{400, 150, 0})) << "a press carries no movement";
+}
+
+TEST_F(JoystickTest, LengthExactlyOneIsKeptAndDoesNotMoveTheBackground) {
+  build();
+  press({300, 250});
+  drag({400, 250});  // right edge, middle: (1, 0), moved by (100, 0)
+  EXPECT_EQ(stick->inputVector, (Vec3{1, 0, 0}));
+  EXPECT_EQ(stick->unNormalizedInput, (Vec3{1, 0, 0}));
+  EXPECT_EQ(knobAt(), (Vec2{50, 0})) << "a quarter of the width with handle distance 4";
+  EXPECT_EQ(bgPosition(), (Vec3{400, 150, 0}));
+}
+
+TEST_F(JoystickTest, DraggingBeyondTheRingPullsTheBackgroundWithinTheLeftHalf) {
+  input.setScreenSize({1281, 720});  // half width 640, the odd pixel dropped
+  build();
+  press({300, 250});
+  drag({500, 250});  // (2, 0) before the limit; moved by (200, 0)
+  EXPECT_EQ(stick->inputVector, (Vec3{1, 0, 0}));
+  EXPECT_EQ(stick->unNormalizedInput, (Vec3{2, 0, 0}));
+  EXPECT_EQ(knobAt(), (Vec2{50, 0}));
+  EXPECT_EQ(bgPosition(), (Vec3{600, 150, 0}));
+
+  drag({1200, 1000});  // far up and right: right edge at the half width, top at the screen top
+  EXPECT_EQ(bgPosition(), (Vec3{640, 520, 0}));
+  EXPECT_NEAR(stick->inputVector.length(), 1, 1e-6);
+
+  drag({-900, -900});  // far down and left: left edge at 0, bottom edge at 0
+  EXPECT_EQ(bgPosition(), (Vec3{200, 0, 0}));
+
+  // Inside the ring nothing follows.
+  drag({100, 100});
+  EXPECT_LE(stick->unNormalizedInput.length(), 1.0f);
+  EXPECT_EQ(bgPosition(), (Vec3{200, 0, 0}));
+}
+
+TEST_F(JoystickTest, FixedJoystickNeverMoves) {
+  build();
+  stick->joystickStaysInFixedPosition = true;
+  press({300, 250});
+  for (Vec2 at : {Vec2{900, 250}, Vec2{-500, -500}, Vec2{1200, 700}}) drag(at);
+  EXPECT_EQ(bgPosition(), (Vec3{400, 150, 0}));
+  EXPECT_NEAR(stick->inputVector.length(), 1, 1e-6);
+}
+
+TEST_F(JoystickTest, ReleaseZeroesTheInputAndCentresTheKnob) {
+  build();
+  press({300, 250});
+  drag({380, 170});
+  ASSERT_NE(stick->inputVector, (Vec3{0, 0, 0}));
+  const Vec3 raw = stick->unNormalizedInput;
+  lift({380, 170});
+  EXPECT_FALSE(stick->held());
+  EXPECT_EQ(stick->inputVector, (Vec3{0, 0, 0}));
+  EXPECT_EQ(knobAt(), (Vec2{0, 0}));
+  EXPECT_EQ(stick->unNormalizedInput, raw) << "the raw input keeps its last value";
+  world.frame(0.02f);
+  EXPECT_EQ(displayAt(), (Vec2{0, 0}));
+}
+
+TEST_F(JoystickTest, DisplayFollowsTheFiveLevelsAndDown) {
+  build();
+  struct Case {
+    Vec3 input;
+    Vec2 display;
+  } cases[] = {
+      {{-0.31f, 0, 0}, {-40, 0}},    {{-0.3f, 0, 0}, {-20, 0}},  {{-0.01f, 0, 0}, {-20, 0}},
+      {{0.3f, 0, 0}, {20, 0}},       {{0.31f, 0, 0}, {40, 0}},   {{0.01f, 0.5f, 0}, {20, 0}},
+      {{0.5f, -0.85f, 0}, {0, -30}}, {{0, -0.81f, 0}, {0, -30}}, {{0, 0, 0}, {0, 0}},
+      {{-0.8f, -0.8f, 0}, {-40, 0}},  // down needs y below -0.8
+  };
+  for (const Case& c : cases) {
+    stick->inputVector = c.input;
+    world.frame(0.02f);
+    EXPECT_EQ(displayAt(), c.display) << c.input.x << ", " << c.input.y;
+  }
+}
+
+TEST_F(JoystickTest, DisplayKeepsItsPlaceWhenNoRuleApplies) {
+  build();
+  stick->inputVector = {0.9f, 0, 0};
+  world.frame(0.02f);
+  ASSERT_EQ(displayAt(), (Vec2{40, 0}));
+  for (Vec3 v : {Vec3{0, -0.6f, 0}, Vec3{0, 0.9f, 0}, Vec3{0, -0.8f, 0}}) {
+    stick->inputVector = v;
+    world.frame(0.02f);
+    EXPECT_EQ(displayAt(), (Vec2{40, 0})) << v.y;
+  }
+}
+
+TEST_F(JoystickTest, MissingImagesLogTheirErrorsAndPressesAreIgnored) {
+  build(false, false);
+  EXPECT_EQ(errors(), (std::vector<std::string>{
+                          "There is no joystick image attached to this script.",
+                          "There is no joystick handle image attached to this script."}));
+  // Nothing under the pointer takes presses without images; called directly it is ignored too.
+  stick->onPointerDown(PointerEvent{0, {400, 150}, {0, 0}, nullptr});
+  EXPECT_EQ(stick->inputVector, (Vec3{0, 0, 0}));
+  EXPECT_FALSE(stick->held());
+}
+
+TEST_F(JoystickTest, MissingKnobImageAloneLogsOnlyItsError) {
+  build(true, false);
+  EXPECT_EQ(
+      errors(),
+      (std::vector<std::string>{"There is no joystick handle image attached to this script."}));
+  EXPECT_FALSE(stick->bgImage) << "set-up stops without both images";
+  EXPECT_EQ(handler->find<UiRect>()->pivot, (Vec2{0.5f, 0.5f}));
+}
+
+TEST_F(JoystickTest, KeysSteerWhileNoFingerHoldsTheJoystick) {
+  build();
+  handler->add<game::KeyboardStick>();
+  input.setAxis({1, -1});
+  world.frame(0.02f);
+  EXPECT_NEAR(stick->inputVector.x, kRoot2, 1e-6);
+  EXPECT_NEAR(stick->inputVector.y, -kRoot2, 1e-6);
+  EXPECT_NEAR(knobAt().x, kRoot2 * 50, 1e-4);
+  EXPECT_EQ(bgPosition(), (Vec3{400, 150, 0}));
+
+  // A finger takes over; the keys wait until it lifts.
+  press({300, 250});
+  world.frame(0.02f);
+  EXPECT_NEAR(stick->inputVector.length(), 0, 1e-6);
+  lift({300, 250});
+  EXPECT_NEAR(stick->inputVector.x, kRoot2, 1e-6) << "the held keys steer again";
+
+  input.setAxis({0, 0});
+  world.frame(0.02f);
+  EXPECT_EQ(stick->inputVector, (Vec3{0, 0, 0}));
+  EXPECT_EQ(knobAt(), (Vec2{0, 0}));
+}
+
+TEST_F(JoystickTest, IdleKeysLeaveAFingerInputAlone) {
+  build();
+  handler->add<game::KeyboardStick>();
+  press({300, 250});
+  drag({380, 250});
+  const Vec3 v = stick->inputVector;
+  world.frame(0.02f);
+  EXPECT_EQ(stick->inputVector, v);
+}
+
+}  // namespace
