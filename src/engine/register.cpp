@@ -1,22 +1,29 @@
 #include "engine/register.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/register_audio.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
+#include "engine/platform/platform_systems.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
 
 // Each engine module adds its types and its system here.
 void registerEngineTypes() {
+  registerAudioTypes();
   registerUiTypes();
   registerAnimTypes();
   registerParticleTypes();
 }
 
 void installEngineSystems(World& world, const EngineOptions& options) {
-  (void)options;
   UiSystem::install(world);
+  // Headless runs never open a sound card.
+  AudioSystem::install(world, options.headless ? AudioSystem::Output::None
+                                               : AudioSystem::Output::Default);
+  platform::installPlatformSystems(world);
 }
 
 }  // namespace eng

@@ -5,6 +5,9 @@ namespace eng::platform {
 
 // Local date as "yyyyMMdd" from the system clock, unless overridden (--date, tests).
 std::string localDate();
-void setDateOverride(std::string yyyymmdd);  // "" returns to the system clock
+// "" returns to the system clock. Anything but a real calendar date as eight digits is refused:
+// false, and the date source stays as it was.
+bool setDateOverride(std::string yyyymmdd);
+bool isDate(const std::string& yyyymmdd);
 
 }  // namespace eng::platform

@@ -1,11 +1,25 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace eng::platform {
 
-// The app's persistent data folder: --data-dir, else $XDG_DATA_HOME/tumbix, else
-// ~/.local/share/tumbix. Created on first use.
+// The app's persistent data folder: --data-dir, else $XDG_DATA_HOME/tumbix (an absolute
+// $XDG_DATA_HOME only), else ~/.local/share/tumbix. Created on first use, with its parents
+// (mode 0700); a folder that cannot be made is reported once in the log.
 const std::string& dataDir();
-void setDataDir(std::string dir);
+void setDataDir(std::string dir);  // "" returns to the XDG rules
+
+// The settings folder: $XDG_CONFIG_HOME/tumbix, else ~/.config/tumbix. Not created.
+std::string configDir();
+void setConfigDir(std::string dir);  // "" returns to the XDG rules (tests)
+
+// Writers call dataWritten() after each change that reached the data folder; a host whose files
+// need an explicit flush (the web's browser storage) sets the hook.
+void setDataWrittenHook(std::function<void()> hook);
+void dataWritten();
+
+// Creates a folder and its missing parents; false with `error` set when it cannot.
+bool makeDirs(const std::string& path, std::string& error);
 
 }  // namespace eng::platform

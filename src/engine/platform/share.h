@@ -3,8 +3,9 @@
 
 namespace eng::platform {
 
-// Hands the text to the platform's share sheet; on the desktop it goes to the clipboard and a
-// "Copied" notice shows. The text is never passed to a shell.
+// Hands the text to the platform's share sheet: on the desktop it goes to the clipboard (when a
+// video subsystem is up; otherwise it is only remembered), in the browser to its clipboard, and a
+// "Copied" notice is posted (notices.h). The text is never passed to a shell.
 void share(const std::string& text);
 // The last text shared (tests, the headless summary).
 const std::string& lastShared();

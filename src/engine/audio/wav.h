@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+
+namespace eng::audio {
+
+// Decodes a RIFF/WAVE image; null with `error` set when it is not a WAV file or is damaged.
+std::shared_ptr<AudioClip> parseWav(const std::uint8_t* data, std::size_t size, std::string& error);
+// Reads and decodes a WAV file (the asset loader for AudioClip).
+std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& error);
+
+}  // namespace eng::audio

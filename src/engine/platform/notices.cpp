@@ -1,0 +1,31 @@
+#include "engine/platform/notices.h"
+
+#include <algorithm>
+
+namespace eng::platform {
+namespace {
+std::vector<Notice>& list() {
+  static std::vector<Notice> n;
+  return n;
+}
+constexpr std::size_t kMaxNotices = 4;  // a burst of shares shows the latest few
+}  // namespace
+
+void postNotice(std::string text, float seconds) {
+  auto& n = list();
+  if (n.size() >= kMaxNotices) n.erase(n.begin());
+  n.push_back({std::move(text), seconds});
+}
+
+const std::vector<Notice>& notices() { return list(); }
+
+void ageNotices(float seconds) {
+  auto& n = list();
+  for (auto& x : n) x.secondsLeft -= seconds;
+  n.erase(std::remove_if(n.begin(), n.end(), [](const Notice& x) { return x.secondsLeft <= 0; }),
+          n.end());
+}
+
+void clearNotices() { list().clear(); }
+
+}  // namespace eng::platform

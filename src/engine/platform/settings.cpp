@@ -1,0 +1,76 @@
+#include "engine/platform/settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/data_dir.h"
+
+namespace eng::platform {
+namespace {
+
+std::optional<Settings>& cached() {
+  static std::optional<Settings> s;
+  return s;
+}
+
+Settings readFile() {
+  const std::string path = configDir() + "/settings.json";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};  // no settings file: every default stands
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> errors;
+  Settings s = parseSettings(text.str(), path, errors);
+  for (auto& e : errors) log::error(e);
+  return s;
+}
+
+}  // namespace
+
+Settings parseSettings(const std::string& text, const std::string& fileName,
+                       std::vector<std::string>& errors) {
+  Settings s;
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    errors.push_back(fileName + ": not valid JSON (" + e.what() + "); using default settings");
+    return s;
+  }
+  if (!j.is_object()) {
+    errors.push_back(fileName + ": expected a JSON object; using default settings");
+    return s;
+  }
+  const std::pair<const char*, std::string Settings::*> keys[] = {
+      {"bannerAdUnitId", &Settings::bannerAdUnitId},
+      {"rewardedAdUnitId", &Settings::rewardedAdUnitId},
+  };
+  for (auto& [key, member] : keys) {
+    auto it = j.find(key);
+    if (it == j.end()) continue;
+    if (!it->is_string() || it->get<std::string>().empty())
+      errors.push_back(fileName + ": \"" + key + "\" must be a non-empty string; using \"" +
+                       s.*member + "\"");
+    else
+      s.*member = it->get<std::string>();
+  }
+  for (auto& item : j.items()) {
+    bool known = false;
+    for (auto& k : keys) known = known || item.key() == k.first;
+    if (!known) errors.push_back(fileName + ": unknown setting \"" + item.key() + "\" ignored");
+  }
+  return s;
+}
+
+const Settings& settings() {
+  if (!cached()) cached() = readFile();
+  return *cached();
+}
+
+void reloadSettings() { cached() = readFile(); }
+
+}  // namespace eng::platform

@@ -1,0 +1,40 @@
+#include "engine/platform/share.h"
+
+#include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "engine/core/log.h"
+#include "engine/platform/notices.h"
+
+namespace eng::platform {
+namespace {
+std::string& last() {
+  static std::string s;
+  return s;
+}
+}  // namespace
+
+void share(const std::string& text) {
+  last() = text;
+#ifdef __EMSCRIPTEN__
+  // The page keeps the tap's user activation for a few seconds, which the clipboard asks for.
+  EM_ASM(
+      {
+        var t = UTF8ToString($0);
+        if (navigator.clipboard && navigator.clipboard.writeText)
+          navigator.clipboard.writeText(t).catch(function(e) { console.warn('clipboard: ' + e); });
+      },
+      text.c_str());
+#else
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
+    log::error(std::string("share: cannot reach the clipboard: ") + SDL_GetError());
+#endif
+  postNotice("Copied");
+}
+
+const std::string& lastShared() { return last(); }
+
+}  // namespace eng::platform

@@ -1,0 +1,190 @@
+#include "engine/platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/temp_dir.h"
+
+using eng::platform::Prefs;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool loggedError(const std::string& part) {
+  for (auto& l : eng::log::recent())
+    if (l.level == eng::log::Level::Error && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+struct PrefsTest : ::testing::Test {
+  TempDir dir;
+  void SetUp() override {
+    Prefs::reset();
+    eng::platform::setDataDir(dir.path());
+    eng::log::setEcho(false);
+    eng::log::clearRecent();
+  }
+  void TearDown() override {
+    Prefs::reset();
+    eng::platform::setDataDir("");
+    eng::log::setEcho(true);
+  }
+  std::string db() const { return dir / "prefs.sqlite"; }
+};
+
+TEST_F(PrefsTest, AbsentKeysReadZeroAndSetsAreKept) {
+  Prefs& p = Prefs::get();
+  EXPECT_EQ(p.path(), db());
+  EXPECT_FALSE(p.has("lev1"));
+  EXPECT_EQ(p.getInt("lev1"), 0);
+  p.setInt("lev1", 0);  // a stored 0 is not an absent key
+  EXPECT_TRUE(p.has("lev1"));
+  p.setInt("lev1", 3);
+  p.setInt("lev1bonus", 1);
+  p.setInt("low", INT_MIN);
+  p.setInt("high", INT_MAX);
+  EXPECT_EQ(p.getInt("lev1"), 3);
+  EXPECT_EQ(p.getInt("lev1bonus"), 1);
+  EXPECT_EQ(p.getInt("low"), INT_MIN);
+  EXPECT_EQ(p.getInt("high"), INT_MAX);
+  EXPECT_TRUE(p.persistent());
+  EXPECT_TRUE(fs::exists(db() + "-wal"));  // committed through the write-ahead log
+  EXPECT_TRUE(eng::log::recent().empty());
+}
+
+TEST_F(PrefsTest, ValuesSurviveAReopen) {
+  Prefs::get().setInt("lev0", 2);
+  Prefs::get().setInt("lev0", 3);
+  Prefs::get().setInt("lev7bonus", 1);
+  Prefs::reset();
+  Prefs& p = Prefs::get();
+  EXPECT_EQ(p.getInt("lev0"), 3);
+  EXPECT_EQ(p.getInt("lev7bonus"), 1);
+  EXPECT_FALSE(p.has("lev7"));
+}
+
+TEST_F(PrefsTest, AnyKeyTextIsJustAKey) {
+  const std::string keys[] = {
+      "it's",
+      "say \"hi\"",
+      "x'); DROP TABLE prefs; --",
+      "",
+      "%s%n%d",
+      "ключ ✓",
+      std::string("a\0b", 3),
+      "a",
+      std::string(10000, 'k'),
+      "?1",
+  };
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) Prefs::get().setInt(keys[i], i + 10);
+  Prefs::reset();
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
+    EXPECT_TRUE(Prefs::get().has(keys[i])) << i;
+    EXPECT_EQ(Prefs::get().getInt(keys[i]), i + 10) << i;
+  }
+  EXPECT_FALSE(Prefs::get().has("b"));
+  EXPECT_TRUE(Prefs::get().persistent());
+}
+
+TEST_F(PrefsTest, AFileThatIsNoDatabaseIsMovedAsideNotDeleted) {
+  const std::string junk = "this is not a database\n" + std::string(5000, '#');
+  std::ofstream(db(), std::ios::binary) << junk;
+  Prefs& p = Prefs::get();
+  EXPECT_TRUE(loggedError("damaged"));
+  EXPECT_EQ(slurp(db() + ".corrupt"), junk);
+  EXPECT_FALSE(p.has("lev1"));
+  p.setInt("lev1", 2);
+  EXPECT_TRUE(p.persistent());
+  Prefs::reset();
+  EXPECT_EQ(Prefs::get().getInt("lev1"), 2);
+
+  // A second damaged file does not overwrite the first one kept aside.
+  Prefs::reset();
+  fs::remove(db() + "-wal");
+  fs::remove(db() + "-shm");
+  std::ofstream(db(), std::ios::binary | std::ios::trunc) << "second" << std::string(600, '!');
+  Prefs::get().setInt("x", 1);
+  EXPECT_EQ(slurp(db() + ".corrupt"), junk);
+  EXPECT_TRUE(fs::exists(db() + ".corrupt.1"));
+}
+
+TEST_F(PrefsTest, DamagedPagesAreFoundAtOpen) {
+  for (int i = 0; i < 2000; ++i) Prefs::get().setInt("key" + std::to_string(i), i);
+  Prefs::reset();  // checkpoints the log into the main file
+  ASSERT_GT(fs::file_size(db()), 4u * 4096);
+  {
+    std::fstream f(db(), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(3 * 4096 + 100);
+    f << std::string(3000, '\xAA');
+  }
+  Prefs& p = Prefs::get();
+  EXPECT_TRUE(loggedError("damaged"));
+  EXPECT_TRUE(fs::exists(db() + ".corrupt"));
+  EXPECT_FALSE(p.has("key5"));
+  p.setInt("key5", 5);
+  EXPECT_EQ(p.getInt("key5"), 5);
+  EXPECT_TRUE(p.persistent());
+}
+
+TEST_F(PrefsTest, AnUnopenableStoreKeepsWorkingInMemory) {
+  fs::create_directory(db());  // a folder where the file should be
+  Prefs& p = Prefs::get();
+  EXPECT_TRUE(loggedError("cannot open"));
+  EXPECT_FALSE(p.persistent());
+  p.setInt("lev2", 3);
+  EXPECT_TRUE(p.has("lev2"));
+  EXPECT_EQ(p.getInt("lev2"), 3);
+  EXPECT_TRUE(fs::is_directory(db()));  // left as it was
+}
+
+// A child process writes and reports each set that returned; it is killed at some moment. Every
+// reported set must be there afterwards, in a database that opens clean.
+TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
+  Prefs::reset();  // nothing of SQLite's is shared with the child
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    for (int i = 0;; ++i) {
+      Prefs::get().setInt("k" + std::to_string(i % 300), i);
+      if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(pipeFds[1]);
+  int last = -1, got = 0;
+  while (last < 1500 && read(pipeFds[0], &got, sizeof got) == sizeof got) last = got;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(pipeFds[0]);
+  ASSERT_GE(last, 1500);
+
+  Prefs& p = Prefs::get();
+  EXPECT_TRUE(eng::log::recent().empty()) << eng::log::recent().front().text;
+  EXPECT_TRUE(p.persistent());
+  EXPECT_FALSE(fs::exists(db() + ".corrupt"));
+  // Each key holds its last reported value, or a later one that committed before the kill.
+  for (int i = last - 299; i <= last; ++i) {
+    const int v = p.getInt("k" + std::to_string(i % 300));
+    EXPECT_TRUE(v >= i && v % 300 == i % 300) << "k" << i % 300 << " = " << v << ", reported " << i;
+  }
+}
+
+}  // namespace
