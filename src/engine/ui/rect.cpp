@@ -218,7 +218,7 @@ void Canvas::setScreenSize(Vec2 pixels) {
   layoutTree();
 }
 
-void Canvas::place() {
+void Canvas::updateScale() {
   scale_ = 1;
   const Vec2 ref = referenceResolution, px = screen_;
   if (overScreen() && px.x > 0 && px.y > 0 && ref.x > 0 && ref.y > 0) {
@@ -226,6 +226,10 @@ void Canvas::place() {
     const float lw = std::log2(px.x / ref.x), lh = std::log2(px.y / ref.y);
     scale_ = std::exp2(lw + (lh - lw) * clamp01(matchWidthOrHeight));
   }
+}
+
+void Canvas::place() {
+  updateScale();
   if (!overScreen() || !isRoot()) return;
   SceneObject& o = object();
   if (UiRect* r = o.find<UiRect>()) {
@@ -247,7 +251,10 @@ void Canvas::layoutTree() {
 }
 
 void Canvas::onEnable() {
-  if (auto* ui = UiSystem::of(world())) setScreenSize(ui->screenSize());
+  // Sized at once, so that elements created with it lay out against the screen; the object
+  // itself is placed by the next layout pass, once every field has its value.
+  if (auto* ui = UiSystem::of(world())) screen_ = ui->screenSize();
+  updateScale();
 }
 
 }  // namespace eng

@@ -95,6 +95,7 @@ class Canvas : public Component {
   void onEnable() override;
 
  private:
+  void updateScale();
   float scale_ = 1;
   Vec2 screen_{0, 0};
 };

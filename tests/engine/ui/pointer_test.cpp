@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/ui/ui_fixture.h"
 
 using namespace eng;
@@ -162,6 +163,39 @@ TEST_F(Pointers, AReleaseReachesTheHandlerEvenIfItWasHiddenMeanwhile) {
   // No drag while hidden, but the release pairs with the press. Deltas are per pointer: the
   // move it did not hear still counts as the pointer's previous event.
   EXPECT_EQ(ra.events, (Strings{"down 0 (150,200) d(0,0)", "up 0 (160,200) d(0,0)"}));
+}
+
+// Records the camera a press came with.
+class CameraProbe : public Component, public PointerHandler {
+ public:
+  static constexpr const char* kTypeName = "UiTestCameraProbe";
+  std::vector<const Camera*> presses;
+  void onPointerDown(const PointerEvent& e) override { presses.push_back(e.pressCamera); }
+};
+
+TEST_F(Pointers, WorldCanvasesConvertThroughTheirCamera) {
+  // 10 world units tall on a 500 pixel screen: 50 pixels a unit, centred on (10, 0).
+  SceneObject& camObject = world.create("Camera");
+  camObject.setPosition({10, 0, -10});
+  Camera& cam = camObject.add<Camera>();
+  cam.size = 5;
+  SceneObject& board = world.create("Board");
+  board.setPosition({10, 0, 0});
+  UiRect& rect = board.add<UiRect>();
+  rect.sizeDelta = {4, 2};
+  board.add<Canvas>().worldCamera.reset(&cam);
+  board.add<Image>();
+  CameraProbe& probe = board.add<CameraProbe>();
+  b.setActive(false);  // nothing of the screen canvas in the way
+  a.setActive(false);
+  tap({500, 250});  // world (10, 0): the board's centre
+  tap({640, 250});  // world (12.8, 0): beyond its half width of 2
+  EXPECT_EQ(probe.presses, (std::vector<const Camera*>{&cam}));
+  Vec2 local;
+  ASSERT_TRUE(rect.screenPointToLocal({550, 300}, &cam, local));
+  EXPECT_NEAR(local.x, 1, 1e-4f);
+  EXPECT_NEAR(local.y, 1, 1e-4f);
+  EXPECT_NEAR(board.position().x, 10, 1e-6f) << "a world canvas keeps its authored place";
 }
 
 TEST_F(Pointers, PressesAreRoutedWhileGameTimeStandsStill) {
