@@ -2,12 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <AL/alext.h>  // the loopback device (tests); the browser's OpenAL has none
 #endif
 
 #include "engine/core/log.h"
@@ -18,7 +19,11 @@ namespace {
 ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 
-ALCdevice* openLoopback(int rate, std::string& why) {
+ALCdevice* openLoopback([[maybe_unused]] int rate, std::string& why) {
+#ifdef __EMSCRIPTEN__
+  why = "the browser has no loopback device";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     why = "the OpenAL library has no loopback device";
     return nullptr;
@@ -42,6 +47,7 @@ ALCdevice* openLoopback(int rate, std::string& why) {
     return nullptr;
   }
   return d;
+#endif
 }
 
 }  // namespace
@@ -53,6 +59,10 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int loopbackRate
     log::info("audio: " + (loopback ? why : std::string("no sound device")) + "; running silent");
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  (void)loopbackRate;
+  ALCcontext* c = alcCreateContext(d, nullptr);
+#else
   const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT,
                                   ALC_STEREO_SOFT,
                                   ALC_FORMAT_TYPE_SOFT,
@@ -61,6 +71,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int loopbackRate
                                   loopbackRate,
                                   0};
   ALCcontext* c = alcCreateContext(d, loopback ? loopbackAttrs : nullptr);
+#endif
   if (!c) {
     alcCloseDevice(d);
     log::info("audio: the sound device refused a context; running silent");
@@ -170,7 +181,10 @@ void OpenAlOutput::pruneBuffers() {
                  buffers_.end());
 }
 
-bool OpenAlOutput::render(float* out, int frames) {
+bool OpenAlOutput::render([[maybe_unused]] float* out, [[maybe_unused]] int frames) {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
   if (!loopback_ || frames <= 0) return false;
   auto renderSamples =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -178,18 +192,21 @@ bool OpenAlOutput::render(float* out, int frames) {
   makeCurrent();
   renderSamples(dev(device_), out, frames);
   return true;
+#endif
 }
 
 void OpenAlOutput::resume() {
 #ifdef __EMSCRIPTEN__
   // The browser creates the audio context suspended until the page has had a tap or key press.
+  // clang-format off
   EM_ASM({
-    if (typeof AL == = 'undefined' || !AL.contexts) return;
+    if (typeof AL === "undefined" || !AL.contexts) return;
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
-      if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
+      if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
     }
   });
+  // clang-format on
 #endif
 }
 

@@ -1,9 +1,9 @@
 #include "engine/platform/share.h"
 
-#include <SDL.h>
-
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <SDL.h>
 #endif
 
 #include "engine/core/log.h"
@@ -21,13 +21,13 @@ void share(const std::string& text) {
   last() = text;
 #ifdef __EMSCRIPTEN__
   // The page keeps the tap's user activation for a few seconds, which the clipboard asks for.
-  EM_ASM(
-      {
-        var t = UTF8ToString($0);
-        if (navigator.clipboard && navigator.clipboard.writeText)
-          navigator.clipboard.writeText(t).catch(function(e) { console.warn('clipboard: ' + e); });
-      },
-      text.c_str());
+  // clang-format off
+  EM_ASM({
+    var t = UTF8ToString($0);
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(t).catch(function(e) { console.warn("clipboard: " + e); });
+  }, text.c_str());
+  // clang-format on
 #else
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
     log::error(std::string("share: cannot reach the clipboard: ") + SDL_GetError());
