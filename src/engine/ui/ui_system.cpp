@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/type_info.h"
+#include "engine/platform/ads.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
@@ -69,6 +70,8 @@ void UiSystem::beginFrame(World& w) {
   if (in) screen_ = in->screenSize();
   layout(w);
   if (!in) return;
+  // A full-screen advert takes the taps of its frames; nothing under it sees them.
+  if (const platform::Ads* ads = platform::Ads::of(w); ads && ads->capturesPointers()) return;
   // Copied: a handler may feed more input or change the tree while we deliver.
   const std::vector<PointerSample> samples = in->pointers();
   for (const PointerSample& s : samples) route(w, s);

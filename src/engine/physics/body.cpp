@@ -1,0 +1,68 @@
+#include "engine/physics/body.h"
+
+#include "engine/core/reflect.h"
+#include "engine/physics/physics_impl.h"
+
+namespace eng {
+
+void Body::describe(TypeBuilder<Body>& t) {
+  t.field("kinematic", &Body::kinematic)
+      .field("freezeRotation", &Body::freezeRotation)
+      .field("gravityScale", &Body::gravityScale)
+      .field("mass", &Body::mass);
+}
+
+// Every change is picked up by the physics system when it next brings Box2D up to date: before
+// a query or a step, never inside one.
+void Body::setKinematic(bool k) { kinematic = k; }
+
+void Body::setFreezeRotation(bool f) { freezeRotation = f; }
+
+Vec2 Body::velocity() const {
+  const auto* r = static_cast<const BodyRec*>(handle);
+  if (!r) return {};
+  if (r->body) {
+    const b2Vec2 v = r->body->GetLinearVelocity();
+    return {v.x, v.y};
+  }
+  return r->velocitySet ? Vec2{r->velocity.x, r->velocity.y} : Vec2{};
+}
+
+void Body::setVelocity(Vec2 v) {
+  auto* r = static_cast<BodyRec*>(handle);
+  if (!r) return;
+  const b2Vec2 bv(v.x, v.y);
+  // Decided by the flag, which a pending switch has already changed.
+  if (!r->body) {
+    r->velocity = bv;
+    r->velocitySet = true;
+  } else if (kinematic) {
+    r->ownVelocity = bv;
+  } else {
+    r->body->SetLinearVelocity(bv);
+  }
+}
+
+void Body::addForce(Vec2 f) {
+  if (auto* r = static_cast<BodyRec*>(handle)) r->force += b2Vec2(f.x, f.y);
+}
+
+void Body::onCreate() {
+  if (auto* p = Physics::of(world())) p->impl().addBody(*this);
+}
+
+void Body::onEnable() {
+  // A body created before the physics system was installed joins it here.
+  if (!handle) onCreate();
+}
+
+void Body::onDisable() {
+  auto* r = static_cast<BodyRec*>(handle);
+  if (r && r->body) r->body->SetEnabled(false);
+}
+
+Body::~Body() {
+  if (auto* r = static_cast<BodyRec*>(handle)) r->owner->removeBody(*r);
+}
+
+}  // namespace eng

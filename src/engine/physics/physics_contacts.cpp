@@ -1,0 +1,187 @@
+// Contacts: triggers tracked by the engine after each step, solid contacts read from Box2D, and
+// the callbacks delivered to both objects once the step is over.
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics_impl.h"
+
+namespace eng {
+
+namespace {
+
+class Collect final : public b2QueryCallback {
+ public:
+  explicit Collect(std::vector<b2Fixture*>& out) : out_(out) {}
+  bool ReportFixture(b2Fixture* f) override {
+    out_.push_back(f);
+    return true;
+  }
+
+ private:
+  std::vector<b2Fixture*>& out_;
+};
+
+ContactPair ordered(ColliderRec* a, ColliderRec* b) {
+  return a->order < b->order ? ContactPair{a, b} : ContactPair{b, a};
+}
+
+// Walks two sorted pair lists; `both`, `onlyOld` and `onlyNew` see every pair in order.
+template <class Both, class OnlyOld, class OnlyNew>
+void diff(const std::vector<ContactPair>& old, const std::vector<ContactPair>& now, Both both,
+          OnlyOld onlyOld, OnlyNew onlyNew) {
+  auto o = old.begin(), n = now.begin();
+  while (o != old.end() || n != now.end()) {
+    if (n == now.end() || (o != old.end() && *o < *n)) {
+      onlyOld(*o++);
+    } else if (o == old.end() || *n < *o) {
+      onlyNew(*n++);
+    } else {
+      both(*n);
+      ++o, ++n;
+    }
+  }
+}
+
+}  // namespace
+
+bool Physics::Impl::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  // Triggers are tracked by the engine; Box2D only handles solid contacts.
+  if (a->IsSensor() || b->IsSensor()) return false;
+  return impl_.meets(recOf(a)->layer, recOf(b)->layer);
+}
+
+void Physics::Impl::queryFixtures(const b2AABB& box) {
+  found.clear();
+  Collect collect(found);
+  world->QueryAABB(&collect, box);
+}
+
+void Physics::Impl::trackTriggers() {
+  triggerScratch.clear();
+  for (auto& up : colliders) {
+    ColliderRec& r = *up;
+    if (!r.fixture || !r.trigger) continue;
+    const b2Shape& shape = *r.fixture->GetShape();
+    const b2Transform& xf = r.fixture->GetBody()->GetTransform();
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    queryFixtures(box);
+    const SceneObject* self = &r.collider->object();
+    for (b2Fixture* f : found) {
+      ColliderRec* other = recOf(f);
+      if (other == &r || &other->collider->object() == self) continue;
+      if (other->trigger && other->order < r.order) continue;  // found from the other side
+      if (!meets(r.layer, other->layer)) continue;
+      if (polygonSeparation(shape, xf, *f->GetShape(), f->GetBody()->GetTransform()) >= kTouch)
+        continue;
+      triggerScratch.push_back(ordered(&r, other));
+    }
+  }
+  std::sort(triggerScratch.begin(), triggerScratch.end());
+  events.clear();
+  auto add = [this](ContactEvent kind) {
+    return [this, kind](const ContactPair& p) {
+      events.push_back({kind, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider)});
+    };
+  };
+  diff(triggerPairs, triggerScratch, add(ContactEvent::Stay), add(ContactEvent::Exit),
+       add(ContactEvent::Enter));
+  triggerPairs.swap(triggerScratch);
+}
+
+void Physics::Impl::trackCollisions() {
+  // Read after the step rather than from the contact listener: a body whose type changed has
+  // its contacts rebuilt within the next step, so a diff of touching pairs sees no new contact.
+  solidScratch.clear();
+  for (b2Contact* c = world->GetContactList(); c; c = c->GetNext())
+    if (c->IsTouching() && c->IsEnabled())
+      solidScratch.push_back(ordered(recOf(c->GetFixtureA()), recOf(c->GetFixtureB())));
+  std::sort(solidScratch.begin(), solidScratch.end());
+  diff(
+      solidPairs, solidScratch, [](const ContactPair&) {}, [](const ContactPair&) {},
+      [this](const ContactPair& p) {
+        events.push_back({ContactEvent::CollisionEnter, Ref<Collider>(p.a->collider),
+                          Ref<Collider>(p.b->collider)});
+      });
+  solidPairs.swap(solidScratch);
+}
+
+namespace {
+
+std::uint32_t hookOf(ContactEvent kind) {
+  switch (kind) {
+    case ContactEvent::Enter:
+      return kHookTriggerEnter;
+    case ContactEvent::Stay:
+      return kHookTriggerStay;
+    case ContactEvent::Exit:
+      return kHookTriggerExit;
+    case ContactEvent::CollisionEnter:
+      break;
+  }
+  return kHookCollisionEnter;
+}
+
+// Calls the hook on every active component of `o` that has it, with the other collider.
+void callOn(SceneObject& o, Collider& other, const PendingEvent& e) {
+  if (o.destroyed()) return;
+  const std::uint32_t hook = hookOf(e.kind);
+  // Components added by a callback wait for the next contact.
+  const std::size_t n = o.components().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // A callback that builds a scene on the spot may free either side.
+    if (!e.a || !e.b || i >= o.components().size()) return;
+    Component& c = *o.components()[i];
+    if (!(c.type().hooks & hook) || !c.isActiveAndEnabled()) continue;
+    switch (e.kind) {
+      case ContactEvent::Enter:
+        c.onTriggerEnter(other);
+        break;
+      case ContactEvent::Stay:
+        c.onTriggerStay(other);
+        break;
+      case ContactEvent::Exit:
+        c.onTriggerExit(other);
+        break;
+      case ContactEvent::CollisionEnter:
+        c.onCollisionEnter(other);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void Physics::Impl::deliver(std::vector<PendingEvent>& list) {
+  for (const PendingEvent& e : list) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) continue;
+    callOn(a->object(), *b, e);
+    if (e.a && e.b) callOn(b->object(), *a, e);
+  }
+  list.clear();
+}
+
+void Physics::Impl::endContactsOf(SceneObject& o) {
+  // The object's colliders are still readable here, so the other side hears the exit now;
+  // the dying object itself hears nothing.
+  std::vector<PendingEvent> exits;
+  for (const auto& comp : o.components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    auto* r = c ? static_cast<ColliderRec*>(c->handle) : nullptr;
+    if (!r) continue;
+    auto touches = [r](const ContactPair& p) { return p.a == r || p.b == r; };
+    for (const ContactPair& p : triggerPairs)
+      if (touches(p))
+        exits.push_back(
+            {ContactEvent::Exit, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider)});
+    triggerPairs.erase(std::remove_if(triggerPairs.begin(), triggerPairs.end(), touches),
+                       triggerPairs.end());
+    solidPairs.erase(std::remove_if(solidPairs.begin(), solidPairs.end(), touches),
+                     solidPairs.end());
+  }
+  deliver(exits);
+}
+
+}  // namespace eng

@@ -1,0 +1,157 @@
+#pragma once
+// Internal to engine/physics: the Box2D world and the engine's records of colliders and bodies.
+#include <box2d/b2_collision.h>
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
+
+namespace eng {
+
+struct BodyRec;
+
+// A box as Box2D sees it: half extents and centre in the space of the Box2D body it is on.
+struct BoxShape {
+  b2Vec2 half{0, 0}, center{0, 0};
+  bool operator==(const BoxShape& o) const { return half == o.half && center == o.center; }
+};
+
+// A pose read from (or written to) a scene object's transform: world x, y and z angle.
+struct Pose {
+  b2Vec2 p{0, 0};
+  float degrees = 0;
+  bool operator==(const Pose& o) const { return p == o.p && degrees == o.degrees; }
+};
+
+struct ColliderRec {
+  Physics::Impl* owner = nullptr;
+  Collider* collider = nullptr;
+  std::uint64_t order = 0;    // registration order: the stable order of callbacks and queries
+  b2Body* ownBody = nullptr;  // static body while the object has no Body
+  b2Fixture* fixture = nullptr;
+  BodyRec* body = nullptr;  // the Body the fixture is on, if any
+  BoxShape shape;           // as last given to Box2D
+  Pose ownPose;             // pose of ownBody as last synced
+  int layer = 0;
+  bool trigger = false;
+  bool warned = false;  // a bad layer or a non-finite transform was logged once
+};
+
+struct BodyRec {
+  Physics::Impl* owner = nullptr;
+  Body* component = nullptr;
+  b2Body* body = nullptr;
+  Pose synced;     // the transform as last read or written back
+  Pose stepStart;  // a kinematic body's pose at the previous step (its motion gives its velocity)
+  b2Vec2 force{0, 0};        // applied at the next step only
+  b2Vec2 velocity{0, 0};     // set before the Box2D body exists
+  b2Vec2 ownVelocity{0, 0};  // a kinematic body's own velocity, added to the motion by code
+  bool velocitySet = false;
+  bool displaced = false;  // a kinematic body moved to its transform since the last step
+  bool massDirty = true;
+  bool warned = false;
+  float appliedMass = -1;
+};
+
+// A pair of colliders in contact, lower registration order first.
+struct ContactPair {
+  ColliderRec* a;
+  ColliderRec* b;
+  bool operator<(const ContactPair& o) const {
+    return a->order != o.a->order ? a->order < o.a->order : b->order < o.b->order;
+  }
+  bool operator==(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+enum class ContactEvent { Enter, Stay, Exit, CollisionEnter };
+
+struct PendingEvent {
+  ContactEvent kind;
+  Ref<Collider> a, b;
+};
+
+struct Physics::Impl {
+  class Filter final : public b2ContactFilter {
+   public:
+    explicit Filter(Impl& impl) : impl_(impl) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+   private:
+    Impl& impl_;
+  };
+
+  Impl();
+  ~Impl();
+
+  // Registration from the components' hooks and destructors.
+  ColliderRec& addCollider(Collider& c);
+  void removeCollider(ColliderRec& r);
+  BodyRec& addBody(Body& b);
+  void removeBody(BodyRec& r);
+  void dropFixture(ColliderRec& r);
+
+  // Brings Box2D up to date with the scene: bodies, fixtures, poses. With a step length, also
+  // drives kinematic bodies and applies forces for that step.
+  void sync(float stepDt);
+  void syncBody(BodyRec& r, float stepDt);
+  void syncCollider(ColliderRec& r);
+  void fixMass(BodyRec& r);
+  void step(float dt);
+  // Fills `found` with the fixtures whose broadphase boxes touch `box`.
+  void queryFixtures(const b2AABB& box);
+  void trackTriggers();
+  void trackCollisions();
+  void deliver(std::vector<PendingEvent>& events);
+  void endContactsOf(SceneObject& o);
+
+  bool meets(int a, int b) const { return (meet[a] >> b) & 1u; }
+  static ColliderRec* recOf(b2Fixture* f) {
+    return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer);
+  }
+
+  Filter filter{*this};
+  std::unique_ptr<b2World> world;
+  std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::uint64_t nextOrder = 0;
+  std::uint32_t meet[32];
+  std::uint32_t queryMask = ~(1u << 2);
+  bool queriesHitTriggers = false;
+  bool refilter = false;
+
+  // Contacts as of the last step, sorted; scratch space reused every step.
+  std::vector<ContactPair> triggerPairs, triggerScratch, solidPairs, solidScratch;
+  std::vector<PendingEvent> events;
+  std::vector<b2Fixture*> found;
+  std::vector<ColliderRec*> hits;
+};
+
+// Boxes thinner than this are widened to it (Box2D needs an area).
+inline constexpr float kMinHalfExtent = 0.5f * b2_linearSlop;
+// Separation below which two boxes count as touching.
+inline constexpr float kTouch = 10.0f * b2_epsilon;
+
+// The box of a collider as it stands now, in world space (centre, half extents, radians).
+struct WorldBox {
+  b2Vec2 center, half;
+  float angle;
+};
+WorldBox worldBoxOf(const Collider& c);
+Pose poseOf(const SceneObject& o);
+// The collider's box in its object's space (scaled), which is its Box2D body's space.
+BoxShape shapeOf(const Collider& c);
+bool finite(const Pose& p);
+bool finite(const BoxShape& s);
+// A polygon for exact tests: the box with no skin.
+b2PolygonShape boxPolygon(b2Vec2 half, b2Vec2 center = b2Vec2(0, 0));
+// Separation of two boxes along the best separating axis, skin ignored: negative when they
+// overlap, a lower bound of their distance when apart.
+float polygonSeparation(const b2Shape& a, const b2Transform& ta, const b2Shape& b,
+                        const b2Transform& tb);
+
+}  // namespace eng

@@ -1,0 +1,317 @@
+// The engine's records of colliders and bodies, and how Box2D is brought up to date with the
+// scene before every query and step.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics_impl.h"
+
+namespace eng {
+
+namespace {
+
+float radians(float degrees) { return degrees * kDegToRad; }
+
+void warnOnce(bool& warned, const std::string& text) {
+  if (warned) return;
+  warned = true;
+  log::error(text);
+}
+
+template <class Rec>
+void eraseRec(std::vector<std::unique_ptr<Rec>>& list, const Rec& r) {
+  list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &r; }));
+}
+
+void dropPairsOf(std::vector<ContactPair>& pairs, const ColliderRec* r) {
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                             [r](const ContactPair& p) { return p.a == r || p.b == r; }),
+              pairs.end());
+}
+
+}  // namespace
+
+Physics::Impl::Impl() : world(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+  world->SetContactFilter(&filter);
+  // Objects moved by code never wake a sleeping body, so nothing sleeps.
+  world->SetAllowSleeping(false);
+  std::fill(std::begin(meet), std::end(meet), ~0u);
+}
+
+Physics::Impl::~Impl() {
+  // Components that outlive the system must not reach back into it.
+  for (auto& r : colliders) r->collider->handle = nullptr;
+  for (auto& r : bodies) r->component->handle = nullptr;
+}
+
+ColliderRec& Physics::Impl::addCollider(Collider& c) {
+  auto r = std::make_unique<ColliderRec>();
+  r->owner = this;
+  r->collider = &c;
+  r->order = ++nextOrder;
+  c.handle = r.get();
+  colliders.push_back(std::move(r));
+  return *colliders.back();
+}
+
+void Physics::Impl::removeCollider(ColliderRec& r) {
+  dropFixture(r);
+  if (r.ownBody) world->DestroyBody(r.ownBody);
+  dropPairsOf(triggerPairs, &r);
+  dropPairsOf(solidPairs, &r);
+  r.collider->handle = nullptr;
+  eraseRec(colliders, r);
+}
+
+BodyRec& Physics::Impl::addBody(Body& b) {
+  auto r = std::make_unique<BodyRec>();
+  r->owner = this;
+  r->component = &b;
+  b.handle = r.get();
+  bodies.push_back(std::move(r));
+  return *bodies.back();
+}
+
+void Physics::Impl::removeBody(BodyRec& r) {
+  if (r.body) {
+    // Box2D frees the fixtures with the body; their colliders go back to static bodies.
+    for (auto& c : colliders)
+      if (c->body == &r) {
+        c->fixture = nullptr;
+        c->body = nullptr;
+      }
+    world->DestroyBody(r.body);
+  }
+  r.component->handle = nullptr;
+  eraseRec(bodies, r);
+}
+
+void Physics::Impl::dropFixture(ColliderRec& r) {
+  if (!r.fixture) return;
+  r.fixture->GetBody()->DestroyFixture(r.fixture);
+  r.fixture = nullptr;
+  if (r.body) r.body->massDirty = true;
+  r.body = nullptr;
+}
+
+namespace {
+
+b2BodyType typeOf(const Body& b) { return b.kinematic ? b2_kinematicBody : b2_dynamicBody; }
+
+}  // namespace
+
+void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
+  Body& b = *r.component;
+  SceneObject& o = b.object();
+  if (!b.isActiveAndEnabled()) {
+    if (r.body && r.body->IsEnabled()) r.body->SetEnabled(false);
+    return;
+  }
+  if (stepDt > 0 && b.kinematic && r.body && r.ownVelocity != b2Vec2_zero) {
+    const Vec3 p = o.position();
+    o.setPosition({p.x + r.ownVelocity.x * stepDt, p.y + r.ownVelocity.y * stepDt, p.z});
+  }
+  Pose now = poseOf(o);
+  if (!finite(now)) {
+    warnOnce(r.warned, "physics: " + o.path() + " has a non-finite transform; its body waits");
+    return;
+  }
+  if (!r.body) {
+    b2BodyDef d;
+    d.type = typeOf(b);
+    d.position = now.p;
+    d.angle = radians(now.degrees);
+    d.fixedRotation = b.freezeRotation;
+    d.gravityScale = b.gravityScale;
+    d.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
+    if (r.velocitySet) (b.kinematic ? r.ownVelocity : d.linearVelocity) = r.velocity;
+    r.body = world->CreateBody(&d);
+    r.synced = r.stepStart = now;
+    r.massDirty = true;
+    return;
+  }
+  if (!r.body->IsEnabled()) {
+    // Back where its object is now, with no motion made up for the time it was away.
+    r.body->SetEnabled(true);
+    r.body->SetTransform(now.p, radians(now.degrees));
+    r.synced = r.stepStart = now;
+    r.displaced = false;
+  }
+  if (r.body->GetType() != typeOf(b)) {
+    // Box2D drops the body's contacts here; solid contacts come back in the next step and
+    // triggers are tracked by the engine, so neither reports a false exit or enter.
+    r.body->SetType(typeOf(b));
+    // SetType leaves the new contacts to the end of the next step, a step without them; a
+    // transform set in place makes that step find them first.
+    r.body->SetTransform(r.body->GetPosition(), r.body->GetAngle());
+    r.massDirty = true;
+    if (b.kinematic)
+      r.stepStart = r.synced;
+    else
+      r.ownVelocity = b2Vec2_zero;
+  }
+  if (r.body->IsFixedRotation() != b.freezeRotation) {
+    r.body->SetFixedRotation(b.freezeRotation);
+    r.massDirty = true;
+  }
+  if (r.body->GetGravityScale() != b.gravityScale) r.body->SetGravityScale(b.gravityScale);
+
+  if (!b.kinematic) {
+    // Code that moved a dynamic body's object moves the body; its velocity stays.
+    if (!(now == r.synced)) r.body->SetTransform(now.p, radians(now.degrees));
+    r.synced = now;
+    if (stepDt > 0 && r.force != b2Vec2_zero) r.body->ApplyForceToCenter(r.force, true);
+  } else if (stepDt > 0) {
+    // Kinematic bodies move from their last step's pose to the transform during the step, so
+    // the solver sees their motion; a jump too long for one step is a teleport.
+    const b2Vec2 d = now.p - r.stepStart.p;
+    const float turn = radians(std::remainder(now.degrees - r.stepStart.degrees, 360.0f));
+    if (d.Length() < 0.9f * b2_maxTranslation && std::abs(turn) < 0.9f * b2_maxRotation) {
+      if (r.displaced) r.body->SetTransform(r.stepStart.p, radians(r.stepStart.degrees));
+      r.body->SetLinearVelocity(b2Vec2(d.x / stepDt, d.y / stepDt));
+      r.body->SetAngularVelocity(turn / stepDt);
+    } else {
+      r.body->SetTransform(now.p, radians(now.degrees));
+      r.body->SetLinearVelocity(b2Vec2_zero);
+      r.body->SetAngularVelocity(0);
+    }
+    r.stepStart = r.synced = now;
+    r.displaced = false;
+  } else if (!(now == r.synced)) {
+    r.body->SetTransform(now.p, radians(now.degrees));
+    r.synced = now;
+    r.displaced = true;
+  }
+  if (stepDt > 0) r.force = b2Vec2_zero;
+}
+
+void Physics::Impl::syncCollider(ColliderRec& r) {
+  Collider& c = *r.collider;
+  SceneObject& o = c.object();
+  Body* b = o.find<Body>();
+  BodyRec* br = b ? static_cast<BodyRec*>(b->handle) : nullptr;
+  const bool live = c.isActiveAndEnabled() && (!b || (br && br->body && br->body->IsEnabled()));
+  if (!live) {
+    dropFixture(r);
+    if (r.ownBody) world->DestroyBody(r.ownBody);
+    r.ownBody = nullptr;
+    return;
+  }
+  const BoxShape shape = shapeOf(c);
+  const Pose now = poseOf(o);
+  if (!finite(shape) || !finite(now)) {
+    warnOnce(r.warned, "physics: collider of " + o.path() + " has a non-finite box or transform");
+    return;
+  }
+  int layer = c.layer;
+  if (layer < 0 || layer > 31) {
+    warnOnce(r.warned, "physics: collider of " + o.path() + " has layer " + std::to_string(layer) +
+                           " (0..31); it acts as layer 0");
+    layer = 0;
+  }
+
+  b2Body* target;
+  if (br) {
+    target = br->body;
+    if (r.ownBody) {
+      dropFixture(r);
+      world->DestroyBody(r.ownBody);
+      r.ownBody = nullptr;
+    }
+  } else {
+    if (!r.ownBody) {
+      b2BodyDef d;
+      d.type = b2_staticBody;
+      d.position = now.p;
+      d.angle = radians(now.degrees);
+      r.ownBody = world->CreateBody(&d);
+    } else if (!(now == r.ownPose)) {
+      r.ownBody->SetTransform(now.p, radians(now.degrees));
+    }
+    r.ownPose = now;
+    target = r.ownBody;
+  }
+
+  if (r.fixture && (r.fixture->GetBody() != target || !(shape == r.shape))) dropFixture(r);
+  if (!r.fixture) {
+    b2PolygonShape poly;
+    poly.SetAsBox(shape.half.x, shape.half.y, shape.center, 0);
+    b2FixtureDef d;
+    d.shape = &poly;
+    d.isSensor = c.trigger;
+    d.density = 1;  // rescaled to the body's mass
+    d.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
+    r.shape = shape;
+    r.trigger = c.trigger;
+    r.layer = layer;
+    r.body = br;
+    if (br) br->massDirty = true;
+    r.fixture = target->CreateFixture(&d);
+    return;
+  }
+  if (r.trigger != c.trigger) {
+    r.trigger = c.trigger;
+    r.fixture->SetSensor(c.trigger);
+    r.fixture->Refilter();
+  }
+  if (r.layer != layer) {
+    r.layer = layer;
+    r.fixture->Refilter();
+  }
+}
+
+void Physics::Impl::fixMass(BodyRec& r) {
+  const Body& b = *r.component;
+  if (!r.body || r.body->GetType() != b2_dynamicBody) return;
+  if (!r.massDirty && r.appliedMass == b.mass) return;
+  r.body->ResetMassData();
+  b2MassData md;
+  r.body->GetMassData(&md);
+  if (md.mass > 0 && b.mass > 0) {
+    // Density 1 gave mass = area; every term scales with the density.
+    const float k = b.mass / md.mass;
+    md.mass = b.mass;
+    md.I *= k;
+    r.body->SetMassData(&md);
+  }
+  r.massDirty = false;
+  r.appliedMass = b.mass;
+}
+
+void Physics::Impl::sync(float stepDt) {
+  // Bodies first: the fixtures of their colliders go on them.
+  for (auto& r : bodies) syncBody(*r, stepDt);
+  for (auto& r : colliders) syncCollider(*r);
+  for (auto& r : bodies) fixMass(*r);
+  if (refilter) {
+    refilter = false;
+    for (auto& r : colliders)
+      if (r->fixture) r->fixture->Refilter();
+  }
+}
+
+void Physics::Impl::step(float dt) {
+  sync(dt);
+  world->Step(dt, 8, 3);
+  for (auto& up : bodies) {
+    BodyRec& r = *up;
+    if (!r.body || !r.body->IsEnabled() || r.body->GetType() != b2_dynamicBody) continue;
+    SceneObject& o = r.component->object();
+    const b2Vec2 p = r.body->GetPosition();
+    o.setPosition({p.x, p.y, o.position().z});
+    if (!r.component->freezeRotation) {
+      Vec3 e = o.localEuler();
+      e.z = r.body->GetAngle() / kDegToRad - (o.parent() ? o.parent()->worldAngleZ() : 0.0f);
+      o.setLocalEuler(e);
+    }
+    // What the transform reads back, so that only a move by code counts as a change.
+    r.synced = poseOf(o);
+  }
+  trackTriggers();
+  trackCollisions();
+  deliver(events);
+}
+
+}  // namespace eng
