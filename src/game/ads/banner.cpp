@@ -1,0 +1,34 @@
+#include "game/ads/banner.h"
+
+#include "engine/core/reflect.h"
+#include "engine/platform/settings.h"
+
+namespace game {
+
+void Banner::describe(eng::TypeBuilder<Banner>& t) {
+  t.field("request", &Banner::request)
+      .op("RequestBanner", &Banner::RequestBanner)
+      .op("HideBanner", &Banner::HideBanner);
+}
+
+void Banner::RequestBanner() {
+  eng::platform::Ads* ads = eng::platform::Ads::of(world());
+  if (!ads) return;  // a world without an ad network shows no banner
+  // Like an SDK's view, the banner made before stays where it is.
+  bannerView = ads->network().createBanner(eng::platform::settings().bannerAdUnitId,
+                                           eng::platform::AdSize::SmartBanner,
+                                           eng::platform::AdPosition::Top);
+  if (bannerView) bannerView->load(eng::platform::AdRequest{});
+}
+
+void Banner::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+void Banner::onLateFrame() {
+  if (!request) return;
+  RequestBanner();
+  request = false;
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "game/menus/load_level.h"
+
+#include <string>
+
+#include "engine/core/reflect.h"
+#include "engine/platform/prefs.h"
+#include "game/menus/level_select_nav.h"
+#include "game/progress/level_records.h"
+#include "game/progress/save_data.h"
+
+namespace game {
+
+void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
+  t.field("curLev", &LoadLevel::curLev)
+      .field("stars", &LoadLevel::stars)
+      .field("star_01", &LoadLevel::star_01)
+      .field("star_02", &LoadLevel::star_02)
+      .field("star_03", &LoadLevel::star_03)
+      .field("starsToUnlock", &LoadLevel::starsToUnlock)
+      .field("levManager", &LoadLevel::levManager)
+      .op("Level", &LoadLevel::Level);
+}
+
+void LoadLevel::Level() {
+  if (SaveData* data = SaveData::gameData.get()) data->curLev = curLev;
+  world().loadScene("GamePlay");
+}
+
+static void showStar(eng::Image* star, bool shown) {
+  if (star) star->setEnabled(shown);
+}
+
+void LoadLevel::onEnable() {
+  eng::platform::Prefs& prefs = eng::platform::Prefs::get();
+  const std::string key = levelRecordKey(curLev);
+  if (!prefs.has(key)) return;  // no record: the authored stars stand
+  stars = prefs.getInt(key);
+  const bool known = stars >= 1 && stars <= 3;
+  showStar(star_01.get(), known && stars >= 1);
+  showStar(star_02.get(), known && stars >= 2);
+  showStar(star_03.get(), known && stars >= 3);
+}
+
+eng::Text* LoadLevel::requirementLabel() const {
+  const eng::SceneObject* lock = object().child(2);
+  const eng::SceneObject* badge = lock ? lock->child(0) : nullptr;
+  const eng::SceneObject* label = badge ? badge->child(1) : nullptr;
+  return label ? label->find<eng::Text>() : nullptr;
+}
+
+static void setChildActive(const eng::SceneObject& o, std::size_t i, bool active) {
+  if (eng::SceneObject* c = o.child(i)) c->setActive(active);
+}
+
+void LoadLevel::onFrame() {
+  const LevelSelectNav* nav = levManager ? levManager->find<LevelSelectNav>() : nullptr;
+  if (!nav) return;
+  const int total = nav->totalStars;
+  const bool open = total >= starsToUnlock;
+  eng::SceneObject& o = object();
+  if (eng::Button* b = o.find<eng::Button>()) b->interactable = open;
+  setChildActive(o, 0, open);
+  setChildActive(o, 1, open);
+  setChildActive(o, 2, !open);
+  if (!open)
+    if (eng::Text* t = requirementLabel())
+      t->text = std::to_string(total) + "/" + std::to_string(starsToUnlock);
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#include "game/menus/menu_buttons.h"
+
+#include "engine/core/reflect.h"
+#include "engine/particles/particle_system.h"
+#include "game/common/hub.h"
+#include "game/followers/portal_anim.h"
+#include "game/menus/menu_cam.h"
+#include "game/props/bounce_movement.h"
+
+namespace game {
+
+void MenuButtons::describe(eng::TypeBuilder<MenuButtons>& t) {
+  t.field("hide", &MenuButtons::hide)
+      .field("scaleUp", &MenuButtons::scaleUp)
+      .field("portal", &MenuButtons::portal)
+      .field("part1", &MenuButtons::part1)
+      .field("part2", &MenuButtons::part2)
+      .field("diamond", &MenuButtons::diamond)
+      .field("diamondSpark", &MenuButtons::diamondSpark)
+      .field("hideDiamond", &MenuButtons::hideDiamond)
+      .field("hideSettings", &MenuButtons::hideSettings)
+      .op("Settings", &MenuButtons::Settings)
+      .op("ShowHide", &MenuButtons::ShowHide)
+      .op("PlayBtn", &MenuButtons::PlayBtn)
+      .op("LoadLevelSelect", &MenuButtons::LoadLevelSelect)
+      .op("HidePortal", &MenuButtons::HidePortal)
+      .op("ShowPortal", &MenuButtons::ShowPortal);
+}
+
+void MenuButtons::onCreate() { mainCam.reset(world().findWithTag(kHubTag)); }
+
+void MenuButtons::ShowHide() {
+  hide = !hide;
+  invoke("HidePortal", 0.1f);
+}
+
+void MenuButtons::LoadLevelSelect() {
+  if (MenuCam* cam = mainCam ? mainCam->find<MenuCam>() : nullptr) {
+    cam->ls = true;
+    cam->menu = false;
+  }
+}
+
+void MenuButtons::HidePortal() {
+  if (PortalAnim* p = portal ? portal->find<PortalAnim>() : nullptr) p->hide = true;
+  if (part1) part1->stop();
+  if (part2) part2->stop();
+  if (diamond) hideDiamond = true;
+  if (diamondSpark) {
+    if (eng::SceneObject* spark = world().instantiate(*diamondSpark)) {
+      spark->setLocalPosition(kSparkPos);
+      spark->setLocalScale(kSparkScale);
+    }
+  }
+}
+
+void MenuButtons::ShowPortal() {
+  if (PortalAnim* p = portal ? portal->find<PortalAnim>() : nullptr) p->hide = false;
+  if (part1) part1->play();
+  if (part2) part2->play();
+}
+
+void MenuButtons::onStep() {
+  const float dt = world().time().deltaTime();
+  eng::SceneObject& o = object();
+  o.setLocalScale(
+      eng::approach(o.localScale(), hide ? eng::Vec3{0, 0, 0} : scaleUp, dt, kScaleRate));
+  if (hideDiamond && diamond)
+    diamond->setLocalScale(eng::approach(diamond->localScale(), {0, 0, 0}, dt, kScaleRate));
+  if (Rot* rot = o.find<Rot>()) rot->rotationsPerMinute = hideSettings ? -90.0f : 10.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// Helpers for menu tests: a private data folder (save file and preference store) and a
+// template built in code.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/temp_dir.h"
+
+namespace testmenu {
+
+// Points the data folder and the preference store at a fresh folder for the test's life.
+class DataFolder {
+ public:
+  DataFolder() {
+    eng::platform::Prefs::reset();
+    eng::platform::setDataDir(dir_.path());
+  }
+  ~DataFolder() {
+    eng::platform::Prefs::reset();
+    eng::platform::setDataDir("");
+  }
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+};
+
+class CodeTemplate final : public eng::Template {
+ public:
+  CodeTemplate(std::string name, std::function<eng::SceneObject*(eng::World&)> build)
+      : name_(std::move(name)), build_(std::move(build)) {}
+  const std::string& name() const override { return name_; }
+  eng::SceneObject* instantiate(eng::World& w) const override {
+    eng::SceneObject* o = build_(w);
+    w.activateTree(*o);
+    return o;
+  }
+
+ private:
+  std::string name_;
+  std::function<eng::SceneObject*(eng::World&)> build_;
+};
+
+}  // namespace testmenu
