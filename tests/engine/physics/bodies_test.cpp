@@ -6,7 +6,7 @@
 namespace physics_test {
 namespace {
 
-using Bodies = PhysicsWorld;
+using PhysicsBodies = PhysicsWorld;
 
 // What a push zone does to the player: a body on the first stay, a push on every stay.
 class PushOnStay final : public Component {
@@ -22,7 +22,7 @@ class PushOnStay final : public Component {
   }
 };
 
-TEST_F(Bodies, BodyAddedAndRemovedOnALiveObjectKeepsItsTriggerContact) {
+TEST_F(PhysicsBodies, BodyAddedAndRemovedOnALiveObjectKeepsItsTriggerContact) {
   physics.setGravity({0, -10});
   box("Zone", {0, 0}, {100, 100}, true, false);
   Collider& player = box("Player", {0, 0}, {1, 1});
@@ -51,7 +51,7 @@ TEST_F(Bodies, BodyAddedAndRemovedOnALiveObjectKeepsItsTriggerContact) {
   for (const auto& line : l) EXPECT_EQ(line, "Player: stay Zone");
 }
 
-TEST_F(Bodies, ContinuousForceActsForOneStepOnly) {
+TEST_F(PhysicsBodies, ContinuousForceActsForOneStepOnly) {
   Collider& c = box("Box", {0, 0}, {1, 1}, false, false);
   Body& b = c.object().add<Body>();
   b.mass = 2;
@@ -64,7 +64,7 @@ TEST_F(Bodies, ContinuousForceActsForOneStepOnly) {
   EXPECT_NEAR(b.velocity().x, 0.2f, 1e-6);
 }
 
-TEST_F(Bodies, MassIsTheBodysWhateverTheBoxSize) {
+TEST_F(PhysicsBodies, MassIsTheBodysWhateverTheBoxSize) {
   Body& small = box("Small", {0, 0}, {1, 1}, false, false).object().add<Body>();
   Body& large = box("Large", {10, 0}, {3, 2}, false, false).object().add<Body>();
   step();
@@ -75,7 +75,7 @@ TEST_F(Bodies, MassIsTheBodysWhateverTheBoxSize) {
   EXPECT_NEAR(large.velocity().x, 0.2f, 1e-6);
 }
 
-TEST_F(Bodies, DynamicBodyWritesItsPoseBackAndFollowsMovesByCode) {
+TEST_F(PhysicsBodies, DynamicBodyWritesItsPoseBackAndFollowsMovesByCode) {
   Collider& c = box("Box", {0, 0}, {1, 1}, false, false);
   SceneObject& o = c.object();
   o.setLocalPosition({0, 0, 7});
@@ -90,7 +90,7 @@ TEST_F(Bodies, DynamicBodyWritesItsPoseBackAndFollowsMovesByCode) {
   EXPECT_NEAR(b.velocity().x, 1, 1e-6);
 }
 
-TEST_F(Bodies, FreeRotationIsWrittenBackFrozenRotationIsNot) {
+TEST_F(PhysicsBodies, FreeRotationIsWrittenBackFrozenRotationIsNot) {
   physics.setGravity({0, -10});
   box("Floor", {0, -0.5f}, {10, 1}, false, false);
   // Tilted boxes dropped on a flat floor: a free one turns as it lands.
@@ -113,7 +113,7 @@ class Slide final : public Component {
   void onStep() override { object().translate({speed * world().time().deltaTime(), 0, 0}); }
 };
 
-TEST_F(Bodies, KinematicBodyMovedByCodeCarriesWhatRestsOnIt) {
+TEST_F(PhysicsBodies, KinematicBodyMovedByCodeCarriesWhatRestsOnIt) {
   physics.setGravity({0, -10});
   Collider& platform = box("Platform", {0, 0}, {20, 1}, false, false);
   Body& pb = platform.object().add<Body>();
@@ -128,7 +128,7 @@ TEST_F(Bodies, KinematicBodyMovedByCodeCarriesWhatRestsOnIt) {
   EXPECT_GT(pos(crate).x, 0.5f);
 }
 
-TEST_F(Bodies, KinematicBodyMovesByItsOwnVelocityAndJumpsWhenTeleported) {
+TEST_F(PhysicsBodies, KinematicBodyMovesByItsOwnVelocityAndJumpsWhenTeleported) {
   Collider& c = box("Lift", {0, 0}, {1, 1}, false, false);
   Body& b = c.object().add<Body>();
   b.kinematic = true;
@@ -143,7 +143,7 @@ TEST_F(Bodies, KinematicBodyMovesByItsOwnVelocityAndJumpsWhenTeleported) {
   EXPECT_EQ(b.velocity().x, 0);  // a teleport is no motion
 }
 
-TEST_F(Bodies, DisabledBodyTakesNoPart) {
+TEST_F(PhysicsBodies, DisabledBodyTakesNoPart) {
   physics.setGravity({0, -10});
   box("Zone", {0, 0}, {4, 4}, true, false);
   Collider& c = box("Box", {0, 0}, {1, 1});
@@ -158,7 +158,7 @@ TEST_F(Bodies, DisabledBodyTakesNoPart) {
   EXPECT_LT(pos(c).y, 0);
 }
 
-TEST_F(Bodies, LayersThatDoNotMeetPassThroughEachOther) {
+TEST_F(PhysicsBodies, LayersThatDoNotMeetPassThroughEachOther) {
   physics.setGravity({0, -10});
   box("Floor", {0, -0.5f}, {10, 1}, false, false).layer = 1;
   Collider& ghost = box("Ghost", {0, 1}, {1, 1}, false, false);
@@ -169,7 +169,7 @@ TEST_F(Bodies, LayersThatDoNotMeetPassThroughEachOther) {
   EXPECT_LT(pos(ghost).y, -1);
 }
 
-TEST_F(Bodies, PhysicsSettingsApplyWhenCreated) {
+TEST_F(PhysicsBodies, PhysicsSettingsApplyWhenCreated) {
   world.create("Settings").add<PhysicsSettings>();
   EXPECT_EQ(physics.gravity(), (Vec2{0, -9.81f}));
   EXPECT_FALSE(physics.queriesHitTriggers());

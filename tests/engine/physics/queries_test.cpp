@@ -5,7 +5,7 @@
 namespace physics_test {
 namespace {
 
-using Queries = PhysicsWorld;
+using PhysicsQueries = PhysicsWorld;
 
 std::vector<std::string> names(const std::vector<Collider*>& v) {
   std::vector<std::string> out;
@@ -13,7 +13,7 @@ std::vector<std::string> names(const std::vector<Collider*>& v) {
   return out;
 }
 
-TEST_F(Queries, OverlapBoxSeesTheLayersAndTriggersTheSettingsLetIn) {
+TEST_F(PhysicsQueries, OverlapBoxSeesTheLayersAndTriggersTheSettingsLetIn) {
   box("Ground", {0, 0}, {2, 2}, false, false);
   box("Ignored", {0.5f, 0}, {1, 1}, false, false).layer = 2;
   box("Zone", {-0.5f, 0}, {1, 1}, true, false);
@@ -32,7 +32,7 @@ TEST_F(Queries, OverlapBoxSeesTheLayersAndTriggersTheSettingsLetIn) {
   EXPECT_EQ(names(physics.overlapBox({10, 0}, {0, 0})), Names{"Far"});  // a point
 }
 
-TEST_F(Queries, OverlapBoxSeesCollidersWhereTheyAreNowAndIgnoresTheSkin) {
+TEST_F(PhysicsQueries, OverlapBoxSeesCollidersWhereTheyAreNowAndIgnoresTheSkin) {
   Collider& c = box("Crate", {0, 0}, {1, 1}, false, false);
   step();
   c.object().setLocalPosition({5, 0, 0});  // moved by code since the last step
@@ -54,7 +54,7 @@ struct SeparationCase {
   Vec2 normal;
 };
 
-TEST_F(Queries, SeparationGivesDepthNormalAndPointsEvenForRotatedBoxes) {
+TEST_F(PhysicsQueries, SeparationGivesDepthNormalAndPointsEvenForRotatedBoxes) {
   const float diag = std::sqrt(0.5f);  // half diagonal of a unit box
   const SeparationCase cases[] = {
       {"B sunk into a floor", {0, 0}, {4, 1}, 0, {0, 0.8f}, {1, 1}, 0, true, -0.2f, {0, 1}},
@@ -118,7 +118,7 @@ TEST_F(Queries, SeparationGivesDepthNormalAndPointsEvenForRotatedBoxes) {
   }
 }
 
-TEST_F(Queries, SeparationNeedsTwoEnabledColliders) {
+TEST_F(PhysicsQueries, SeparationNeedsTwoEnabledColliders) {
   Collider& a = box("A", {0, 0}, {1, 1}, false, false);
   Collider& b = box("B", {0.5f, 0}, {1, 1}, false, false);
   EXPECT_FALSE(physics.separation(a, a).valid);
@@ -128,7 +128,7 @@ TEST_F(Queries, SeparationNeedsTwoEnabledColliders) {
   EXPECT_TRUE(physics.separation(a, b).valid);
 }
 
-TEST_F(Queries, ColliderBoxFollowsPositionRotationAndScaleOfItsObject) {
+TEST_F(PhysicsQueries, ColliderBoxFollowsPositionRotationAndScaleOfItsObject) {
   SceneObject& parent = world.create("Parent");
   parent.setLocalScale({2, 1, 1});
   Collider& c = box("Box", {0, 0}, {1, 2}, false, false);

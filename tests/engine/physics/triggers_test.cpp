@@ -6,9 +6,9 @@
 namespace physics_test {
 namespace {
 
-using Triggers = PhysicsWorld;
+using PhysicsTriggers = PhysicsWorld;
 
-TEST_F(Triggers, BodylessBoxMovedByCodeGetsOneEnterAStayPerStepAndOneExit) {
+TEST_F(PhysicsTriggers, BodylessBoxMovedByCodeGetsOneEnterAStayPerStepAndOneExit) {
   box("Zone", {0, 0}, {2, 2}, true);
   Collider& player = box("Player", {-3, 0}, {1, 1});
   int inside = 0;
@@ -28,7 +28,7 @@ TEST_F(Triggers, BodylessBoxMovedByCodeGetsOneEnterAStayPerStepAndOneExit) {
   EXPECT_EQ(take(), want);
 }
 
-TEST_F(Triggers, StayIsReportedOncePerStepAndNeverBetweenSteps) {
+TEST_F(PhysicsTriggers, StayIsReportedOncePerStepAndNeverBetweenSteps) {
   box("Zone", {0, 0}, {2, 2}, true);
   box("Player", {0, 0}, {1, 1}, false, false);
   step();
@@ -40,7 +40,7 @@ TEST_F(Triggers, StayIsReportedOncePerStepAndNeverBetweenSteps) {
   EXPECT_TRUE(take().empty());
 }
 
-TEST_F(Triggers, TwoTriggersMeetOnceAndCallbacksFollowCreationOrder) {
+TEST_F(PhysicsTriggers, TwoTriggersMeetOnceAndCallbacksFollowCreationOrder) {
   box("Hazard", {0, 0}, {2, 2}, true);
   box("Creature", {0.5f, 0}, {1, 1}, true);
   box("Other", {-0.4f, 0}, {1, 1}, true, false);
@@ -50,7 +50,7 @@ TEST_F(Triggers, TwoTriggersMeetOnceAndCallbacksFollowCreationOrder) {
                          "Creature: enter Other"}));
 }
 
-TEST_F(Triggers, BoxesApartByLessThanBoxTwoDsSkinDoNotTouch) {
+TEST_F(PhysicsTriggers, BoxesApartByLessThanBoxTwoDsSkinDoNotTouch) {
   box("Zone", {0, 0}, {2, 2}, true);
   Collider& p = box("Player", {1.515f, 0}, {1, 1});  // 0.015 apart: inside the 0.02 skin
   step(2);
@@ -60,7 +60,7 @@ TEST_F(Triggers, BoxesApartByLessThanBoxTwoDsSkinDoNotTouch) {
   EXPECT_EQ(take(), (Log{"Zone: enter Player", "Player: enter Zone"}));
 }
 
-TEST_F(Triggers, KinematicDynamicSwitchInsideATriggerIsNoExitOrEnter) {
+TEST_F(PhysicsTriggers, KinematicDynamicSwitchInsideATriggerIsNoExitOrEnter) {
   box("Zone", {0, 0}, {4, 4}, true, false);
   Collider& creature = box("Creature", {0, 0}, {1, 1}, true);
   Body& body = creature.object().add<Body>();
@@ -74,7 +74,7 @@ TEST_F(Triggers, KinematicDynamicSwitchInsideATriggerIsNoExitOrEnter) {
   }
 }
 
-TEST_F(Triggers, SwitchingTypeMakesNoFalseCollisionEnterBetweenBodiesStillTouching) {
+TEST_F(PhysicsTriggers, SwitchingTypeMakesNoFalseCollisionEnterBetweenBodiesStillTouching) {
   physics.setGravity({0, -10});
   box("Floor", {0, -0.5f}, {10, 1}, false, false);
   Collider& lower = box("Lower", {0, 0.5f}, {1, 1});
@@ -93,7 +93,7 @@ TEST_F(Triggers, SwitchingTypeMakesNoFalseCollisionEnterBetweenBodiesStillTouchi
   for (const auto& line : after) EXPECT_EQ(line.find("Upper"), std::string::npos) << line;
 }
 
-TEST_F(Triggers, KinematicSwitchedToDynamicFallsOntoTheFloorAndStaysInTheZone) {
+TEST_F(PhysicsTriggers, KinematicSwitchedToDynamicFallsOntoTheFloorAndStaysInTheZone) {
   physics.setGravity({0, -10});
   box("Zone", {0, 2}, {6, 6}, true, false);
   box("Floor", {0, -0.5f}, {10, 1}, false, false);
@@ -118,7 +118,7 @@ TEST_F(Triggers, KinematicSwitchedToDynamicFallsOntoTheFloorAndStaysInTheZone) {
   EXPECT_EQ(l.back(), "Creature: stay Zone");
 }
 
-TEST_F(Triggers, DisabledCollidersAndInactiveObjectsLeaveWithAnExit) {
+TEST_F(PhysicsTriggers, DisabledCollidersAndInactiveObjectsLeaveWithAnExit) {
   Collider& zone = box("Zone", {0, 0}, {2, 2}, true);
   Collider& p = box("Player", {0, 0}, {1, 1});
   step();
@@ -156,7 +156,7 @@ class DestroyOnStay final : public Component {
   }
 };
 
-TEST_F(Triggers, DestroyedObjectsEndTheirContactsWithoutCallbacksIntoThem) {
+TEST_F(PhysicsTriggers, DestroyedObjectsEndTheirContactsWithoutCallbacksIntoThem) {
   Collider& zone = box("Zone", {0, 0}, {4, 4}, true);
   Collider& a = box("A", {-1, 0}, {1, 1});
   Collider& b = box("B", {1, 0}, {1, 1});
@@ -190,7 +190,7 @@ class LoadOnEnter final : public Component {
   void onTriggerEnter(Collider&) override { world().loadSceneNow("Empty"); }
 };
 
-TEST_F(Triggers, SceneBuiltInsideACallbackFreesBothSidesSafely) {
+TEST_F(PhysicsTriggers, SceneBuiltInsideACallbackFreesBothSidesSafely) {
   int built = 0;
   world.setSceneBuilder([&](World&, const std::string&) { return ++built, true; });
   Collider& zone = box("Zone", {0, 0}, {4, 4}, true, false);
@@ -206,7 +206,7 @@ TEST_F(Triggers, SceneBuiltInsideACallbackFreesBothSidesSafely) {
   EXPECT_TRUE(take().empty());
 }
 
-TEST_F(Triggers, LayersThatDoNotMeetMakeNoContact) {
+TEST_F(PhysicsTriggers, LayersThatDoNotMeetMakeNoContact) {
   Collider& zone = box("Zone", {0, 0}, {2, 2}, true);
   Collider& p = box("Player", {0, 0}, {1, 1});
   p.layer = 3;
@@ -219,7 +219,7 @@ TEST_F(Triggers, LayersThatDoNotMeetMakeNoContact) {
   EXPECT_EQ(take(), (Log{"Zone: enter Player", "Player: enter Zone"}));
 }
 
-TEST_F(Triggers, ColliderOnAChildFollowsItsParentMovedByCode) {
+TEST_F(PhysicsTriggers, ColliderOnAChildFollowsItsParentMovedByCode) {
   box("Zone", {5, 0}, {2, 2}, true, false);
   SceneObject& root = world.create("Root");
   Collider& p = box("Player", {0, 0}, {1, 1});
@@ -232,7 +232,7 @@ TEST_F(Triggers, ColliderOnAChildFollowsItsParentMovedByCode) {
   EXPECT_EQ(take(), Log{"Player: enter Zone"});
 }
 
-TEST_F(Triggers, PhysicsInstalledAfterTheCollidersStillSeesThem) {
+TEST_F(PhysicsTriggers, PhysicsInstalledAfterTheCollidersStillSeesThem) {
   World w;
   w.time().setFixedStep(0.02);
   SceneObject& zone = w.create("Zone");
