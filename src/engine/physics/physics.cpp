@@ -162,7 +162,9 @@ void Physics::objectDestroyed(SceneObject& o) { impl_->endContactsOf(o); }
 
 void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
   t.field("gravity", &PhysicsSettings::gravity)
-      .field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
+      .field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers)
+      .field("queryIgnoredLayers", &PhysicsSettings::queryIgnoredLayers)
+      .field("separateLayers", &PhysicsSettings::separateLayers);
 }
 
 void PhysicsSettings::onCreate() {
@@ -173,6 +175,21 @@ void PhysicsSettings::onCreate() {
   }
   p->setGravity(gravity);
   p->setQueriesHitTriggers(queriesHitTriggers);
+  const std::string where = "PhysicsSettings on " + object().path() + ": ";
+  std::uint32_t mask = ~0u;
+  for (int l : queryIgnoredLayers) {
+    if (validLayer(l))
+      mask &= ~(1u << l);
+    else
+      log::error(where + "query ignores layer " + std::to_string(l) + ", not in 0..31");
+  }
+  p->setQueryMask(mask);
+  for (const auto& pair : separateLayers) {
+    if (pair.size() == 2)
+      p->setLayersMeet(pair[0], pair[1], false);
+    else
+      log::error(where + "separateLayers takes pairs [a, b]");
+  }
 }
 
 }  // namespace eng

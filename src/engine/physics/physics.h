@@ -62,6 +62,10 @@ class PhysicsSettings : public Component {
   static void describe(TypeBuilder<PhysicsSettings>& t);
   Vec2 gravity{0, -9.81f};
   bool queriesHitTriggers = false;
+  // Layers the default query skips.
+  std::vector<int> queryIgnoredLayers{2};
+  // Pairs of layers that never meet, as [a, b].
+  std::vector<std::vector<int>> separateLayers;
   void onCreate() override;
 };
 

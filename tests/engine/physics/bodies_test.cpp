@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/physics/body.h"
 #include "physics_fixture.h"
 
@@ -178,9 +179,18 @@ TEST_F(PhysicsBodies, PhysicsSettingsApplyWhenCreated) {
   auto& other = t.add<PhysicsSettings>();
   other.gravity = {1, -20};
   other.queriesHitTriggers = true;
+  other.queryIgnoredLayers = {2, 3, 40};
+  other.separateLayers = {{3, 0}, {1}};
+  log::setEcho(false);
+  log::clearRecent();
   t.setActive(true);
   EXPECT_EQ(physics.gravity(), (Vec2{1, -20}));
   EXPECT_TRUE(physics.queriesHitTriggers());
+  EXPECT_EQ(physics.queryMask(), ~0u & ~(1u << 2) & ~(1u << 3));
+  EXPECT_FALSE(physics.layersMeet(0, 3));
+  EXPECT_TRUE(physics.layersMeet(0, 1));
+  EXPECT_EQ(log::recent().size(), 2u);  // layer 40 and the lone [1]
+  log::setEcho(true);
 }
 
 }  // namespace
