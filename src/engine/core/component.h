@@ -24,6 +24,8 @@ class Component : public Lifetime {
   SceneObject& object() const { return *object_; }
   World& world() const;
   const TypeInfo& type() const { return *type_; }
+  // Increases with each component added to the world (ties in draw order, stable iteration).
+  std::uint64_t creationOrder() const { return order_; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);

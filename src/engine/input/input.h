@@ -15,8 +15,16 @@ struct PointerSample {
   Vec2 position;  // screen pixels, origin bottom-left
 };
 
+// A key going down or up, in the order fed.
+struct KeyEvent {
+  std::string key;
+  bool down = true;
+  bool operator==(const KeyEvent&) const = default;
+};
+
 // What the player did this frame, from the window, a recorded stream or a test. Keys by name
-// ("space", "left", "right", "up", "down", "a", "d", "s", "escape").
+// ("space", "left", "right", "up", "down", "a", "d", "s", "w", "escape"). Whatever is fed between
+// two frames becomes the next frame's input when it begins.
 class Input : public System {
  public:
   static Input* of(World& w) { return w.system<Input>(); }
@@ -24,24 +32,34 @@ class Input : public System {
   int order() const override { return -100; }  // before the UI reads pointers
 
   bool keyDown(std::string_view key) const;  // went down this frame
+  // Held at the end of the frame's events, or tapped (down and up) within the frame.
   bool keyHeld(std::string_view key) const;
-  bool keyUp(std::string_view key) const;    // went up this frame
+  bool keyUp(std::string_view key) const;  // went up this frame
+  // This frame's key events in the order they were fed (recording replays).
+  const std::vector<KeyEvent>& keyEvents() const { return events_; }
   // Movement from keys and the gamepad's left stick, each axis in -1..1.
   Vec2 moveAxis() const { return axis_; }
   const std::vector<PointerSample>& pointers() const { return pointers_; }
   Vec2 screenSize() const { return screen_; }
 
-  // Feeding, before World::frame.
+  // Feeding, before World::frame. Pressing a held key or releasing a free one does nothing.
   void pressKey(const std::string& key);
   void releaseKey(const std::string& key);
   void setAxis(Vec2 a) { axis_ = a; }
   void addPointer(PointerSample s) { pending_.push_back(s); }
   void setScreenSize(Vec2 s) { screen_ = s; }
 
+  // What has been fed since the current frame began (recording replays).
+  const std::vector<KeyEvent>& pendingKeys() const { return pendingEvents_; }
+  const std::vector<PointerSample>& pendingPointers() const { return pending_; }
+
   void beginFrame(World&) override;
 
  private:
-  std::vector<std::string> held_, down_, up_, pendingDown_, pendingUp_;
+  static bool has(const std::vector<std::string>& v, std::string_view key);
+  std::vector<std::string> held_, down_, up_;
+  std::vector<std::string> fedHeld_;  // held after every event fed so far
+  std::vector<KeyEvent> events_, pendingEvents_;
   std::vector<PointerSample> pointers_, pending_;
   Vec2 axis_{0, 0};
   Vec2 screen_{1280, 720};

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace eng::render {
+
+// Registers the sprite (SVG, PNG) and font (TTF) loaders with Assets.
+void registerAssetLoaders();
+
+// Where a font path under content/ is looked for when content/ does not hold it: Debian's
+// fonts-dejavu-core folder, by file name.
+std::string fallbackFontPath(const std::string& contentPath);
+
+// The font drawn when a text names none, and for the engine's own notices.
+inline constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
+
+}  // namespace eng::render

@@ -1,0 +1,46 @@
+#include "game/followers/finish_follow.h"
+
+#include "engine/core/reflect.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace game {
+
+namespace {
+constexpr float kShrinkRate = 7;
+constexpr float kBelowTarget = 0.2f;
+constexpr eng::ByteColor kFadedWhite{255, 255, 255, 0};
+}  // namespace
+
+void FinishFollow::describe(eng::TypeBuilder<FinishFollow>& t) {
+  t.field("target", &FinishFollow::target)
+      .field("smoothTime", &FinishFollow::smoothTime)
+      .field("velocity", &FinishFollow::velocity)
+      .field("shrink", &FinishFollow::shrink)
+      .field("img", &FinishFollow::img);
+  t.op("ScaleDown", &FinishFollow::ScaleDown);
+}
+
+void FinishFollow::onEnable() {
+  img = object().find<eng::SpriteRenderer>();
+  shrink = false;
+  invoke("ScaleDown", 0.3f);
+}
+
+void FinishFollow::ScaleDown() { shrink = true; }
+
+void FinishFollow::onStep() {
+  const float dt = world().time().deltaTime();
+  if (target) {
+    const eng::Vec3 here = object().position();
+    const eng::Vec3 to = target->position();
+    object().setPosition(
+        eng::smoothDamp(here, {to.x, to.y - kBelowTarget, here.z}, velocity, smoothTime, dt));
+  }
+  if (!shrink) return;
+  object().setLocalScale(eng::approach(object().localScale(), eng::Vec3{0, 0, 0}, dt, kShrinkRate));
+  if (img)
+    img->color =
+        eng::toColor(eng::lerpBytes(eng::toByteColor(img->color), kFadedWhite, dt * kShrinkRate));
+}
+
+}  // namespace game

@@ -1,0 +1,208 @@
+#include "game/followers/minions_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/widgets.h"
+#include "game/common/hub.h"
+#include "game/followers/minion_behaviour.h"
+#include "game/play/game_master.h"
+#include "game/play/minions_list.h"
+#include "game/player/character_controller.h"
+
+namespace game {
+
+void MinionsData::describe(eng::TypeBuilder<MinionsData>& t) {
+  t.field("minionsList", &MinionsData::minionsList)
+      .field("gameMaster", &MinionsData::gameMaster)
+      .field("minionsCollected", &MinionsData::minionsCollected)
+      .field("finish", &MinionsData::finish)
+      .field("score", &MinionsData::score)
+      .field("finishedMinions", &MinionsData::finishedMinions)
+      .field("stackedMinions", &MinionsData::stackedMinions)
+      .field("playerSpawned", &MinionsData::playerSpawned)
+      .field("popSFX", &MinionsData::popSFX)
+      .field("finishSFX", &MinionsData::finishSFX);
+  t.op("LevelComplete", &MinionsData::LevelComplete).op("LCSFX", &MinionsData::LCSFX);
+}
+
+void MinionsData::onEnable() {
+  playerSpawned = false;
+  finishSFX = false;
+  finishedMinions = 0;
+  stackedMinions = 0;
+  gameMaster = findHub(world());
+}
+
+GameMaster* MinionsData::controller() const {
+  return gameMaster ? gameMaster->find<GameMaster>() : nullptr;
+}
+
+void MinionsData::onLateFrame() {
+  if (playerSpawned) return;
+  if (const GameMaster* gm = controller(); gm && gm->curLevel) setUp(*gm);
+}
+
+void MinionsData::setUp(const GameMaster& gm) {
+  const MinionsList* level = gm.curLevel->find<MinionsList>();
+  minionsList = level ? level->minions : std::vector<eng::Ref<eng::SceneObject>>{};
+  const std::size_t n = minionsList.size();
+  minionsCollected.assign(n, {});
+  slotMember_.assign(n, -1);
+  members_.assign(n, {});
+  std::unordered_map<const eng::SceneObject*, int> firstEntry;
+  for (std::size_t i = 0; i < n; ++i) {
+    Member& m = members_[i];
+    m.first = static_cast<int>(i);
+    const eng::SceneObject* o = minionsList[i].get();
+    if (!o) continue;
+    m.creature = o->find<MinionBehaviour>();
+    m.first = firstEntry.emplace(o, static_cast<int>(i)).first->second;
+  }
+  firstFree_ = 0;
+  chainEnd_ = 0;
+  playerSpawned = true;
+}
+
+void MinionsData::onStep() {
+  GameMaster* gm = controller();
+  if (!gm || !gm->curLevel || !playerSpawned) return;
+  if (finish) {
+    deliver();
+  } else {
+    loseTail();
+    place();
+  }
+  checkCompletion(*gm);
+  if (gm->levelCompleteWin && gm->levelCompleteWin->activeInHierarchy()) {
+    // Runs the score down while the level-complete window shows, faster the later it is.
+    const float t = world().time().clock();
+    score = static_cast<int>(std::floor(
+        static_cast<float>(score) + (0.0f - static_cast<float>(score)) * std::min(1.0f, t / 700)));
+  }
+  writeCounters();
+}
+
+void MinionsData::emptySlot(std::size_t k) {
+  if (slotMember_[k] >= 0) members_[slotMember_[k]].slot = -1;
+  slotMember_[k] = -1;
+  minionsCollected[k].reset();
+  firstFree_ = std::min(firstFree_, k);
+}
+
+void MinionsData::deliver() {
+  for (std::size_t k = 0; k < chainEnd_; ++k) {
+    if (!minionsCollected[k]) continue;
+    ++popSFX;
+    ++finishedMinions;
+    ++stackedMinions;
+    if (MinionBehaviour* c = members_[slotMember_[k]].creature.get()) c->finish = true;
+  }
+  if (stackedMinions >= 1) {
+    if (auto* portal = childComponent<eng::AudioSource>(gameMaster.get(), hub::kPortalSound))
+      portal->play();
+    startRoutine(PortalSFX());
+  }
+  score += stackedMinions * stackedMinions * 100;
+  for (std::size_t k = 0; k < chainEnd_; ++k) emptySlot(k);
+  firstFree_ = 0;
+  chainEnd_ = 0;
+  stackedMinions = 0;
+  finish = false;
+}
+
+void MinionsData::loseTail() {
+  for (std::size_t k = 0; k < chainEnd_; ++k) {
+    if (!minionsCollected[k]) continue;
+    const MinionBehaviour* hit = members_[slotMember_[k]].creature.get();
+    if (!hit || !hit->lostMinion) continue;
+    // The creature that was hit and every one behind it leave the chain.
+    for (std::size_t j = k; j < chainEnd_; ++j) {
+      if (minionsCollected[j])
+        if (MinionBehaviour* c = members_[slotMember_[j]].creature.get()) c->lostMinion = true;
+      emptySlot(j);
+    }
+    chainEnd_ = k;
+    return;
+  }
+}
+
+void MinionsData::place() {
+  const std::size_t n = minionsCollected.size();
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    Member& m = members_[members_[i].first];
+    MinionBehaviour* c = m.creature.get();
+    // A creature marked lost in this step still reads as collected until its own step lets go;
+    // it must not slip back into the chain it was just dropped from.
+    if (!c || !c->isCollected || c->lostMinion || m.slot >= 0) continue;
+    while (firstFree_ < n && minionsCollected[firstFree_]) ++firstFree_;
+    if (firstFree_ >= n) return;
+    const std::size_t k = firstFree_;
+    minionsCollected[k] = minionsList[i];
+    slotMember_[k] = members_[i].first;
+    m.slot = static_cast<int>(k);
+    c->curMinion = static_cast<int>(k) + 1;
+    chainEnd_ = std::max(chainEnd_, k + 1);
+    ++firstFree_;
+  }
+}
+
+void MinionsData::checkCompletion(const GameMaster& gm) {
+  if (gm.minionsCount <= 0 || finishedMinions != gm.minionsCount) return;
+  const CharacterController2D* pc = gm.player ? gm.player->find<CharacterController2D>() : nullptr;
+  if (pc && pc->dealDamage) return;
+  invoke("LevelComplete", 0.5f);
+}
+
+void MinionsData::setText(eng::Ref<eng::Text>& cache, const char* objectName) {
+  if (!cache)
+    if (eng::SceneObject* o = world().findByName(objectName)) cache = o->find<eng::Text>();
+  if (cache && cache->text != textBuf_) cache->text = textBuf_;
+}
+
+void MinionsData::writeCounters() {
+  textBuf_ = "Wobblets: ";
+  textBuf_ += std::to_string(finishedMinions);
+  textBuf_ += "/ ";
+  textBuf_ += std::to_string(minionsList.size());
+  setText(minionsText_, "MinionsText");
+  textBuf_ = "Score: ";
+  textBuf_ += std::to_string(score);
+  setText(scoreText_, "Score");
+}
+
+void MinionsData::LevelComplete() {
+  GameMaster* gm = controller();
+  if (!gm || (gm->levelCompleteWin && gm->levelCompleteWin->activeInHierarchy())) return;
+  invoke("LCSFX", 0.8f);
+  gm->levelComplete = true;
+  ++completionRequests_;
+}
+
+void MinionsData::LCSFX() {
+  if (finishSFX) return;
+  if (auto* done = childComponent<eng::AudioSource>(gameMaster.get(), hub::kLevelCompleteSound))
+    done->play();
+  if (GameMaster* gm = controller()) gm->fadeMusic = true;
+  finishSFX = true;
+}
+
+eng::Routine MinionsData::PortalSFX() {
+  co_await eng::wait(0.4f);
+  for (int i = 0; i < popSFX; ++i) {
+    const float pitch = world().random().range(0.8f, 1.2f);
+    eng::SceneObject* player = gameMaster ? gameMaster->child(hub::kPickupSound) : nullptr;
+    if (auto* pop = childComponent<eng::AudioSource>(player, 0)) {
+      pop->pitch = pitch;
+      pop->play();
+    }
+    co_await eng::wait(0.1f);
+  }
+  popSFX = 0;
+  stopAllRoutines();
+}
+
+}  // namespace game

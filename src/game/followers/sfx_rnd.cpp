@@ -1,0 +1,21 @@
+#include "game/followers/sfx_rnd.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
+
+namespace game {
+
+void SFXRND::describe(eng::TypeBuilder<SFXRND>& t) {
+  t.field("wobblet", &SFXRND::wobblet).field("rnd", &SFXRND::rnd);
+  t.op("PlaySFX", &SFXRND::PlaySFX);
+}
+
+void SFXRND::PlaySFX() {
+  rnd = world().random().range(0, static_cast<int>(wobblet.size()));
+  auto* source = object().find<eng::AudioSource>();
+  if (!source) return;
+  if (rnd < static_cast<int>(wobblet.size())) source->clip = wobblet[rnd];
+  source->play();
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/followers/wobblet_sfx.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
+#include "game/common/hub.h"
+
+namespace game {
+
+void WobbletSFX::describe(eng::TypeBuilder<WobbletSFX>& t) {
+  t.field("wobblet", &WobbletSFX::wobblet).field("rnd", &WobbletSFX::rnd);
+  t.op("PlaySFX", &WobbletSFX::PlaySFX).op("Cheer", &WobbletSFX::Cheer);
+}
+
+void WobbletSFX::PlaySFX() {
+  rnd = world().random().range(0, static_cast<int>(wobblet.size()));
+  auto* cheer = object().find<eng::AudioSource>();
+  if (cheer && rnd < static_cast<int>(wobblet.size())) cheer->clip = wobblet[rnd];
+  invoke("Cheer", 0.3f);
+  const float pitch = world().random().range(0.8f, 1.2f);
+  if (auto* pop = childComponent<eng::AudioSource>(&object(), 0)) {
+    pop->pitch = pitch;
+    pop->play();
+  }
+}
+
+void WobbletSFX::Cheer() {
+  if (auto* cheer = object().find<eng::AudioSource>()) cheer->play();
+}
+
+}  // namespace game

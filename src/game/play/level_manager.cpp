@@ -1,0 +1,37 @@
+#include "game/play/level_manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "game/play/game_master.h"
+#include "game/progress/save_data.h"
+
+namespace game {
+
+void LevelManager::describe(eng::TypeBuilder<LevelManager>& t) {
+  t.field("level", &LevelManager::level)
+      .field("curLev", &LevelManager::curLev)
+      .field("mainCam", &LevelManager::mainCam);
+}
+
+void LevelManager::onEnable() {
+  if (SaveData::gameData) curLev = SaveData::gameData->curLev;
+  // A number past the last template has no level to build: say so and go back to the menu
+  // rather than play an empty scene.
+  if (curLev < 0 || curLev >= static_cast<int>(level.size()) || !level[curLev]) {
+    eng::log::error("LevelManager: no level template for level " + std::to_string(curLev) +
+                    "; back to the menu");
+    world().loadScene("Menu");
+    return;
+  }
+  eng::SceneObject* root = world().instantiate(*level[curLev]);
+  if (!root) return;
+  root->setParent(&object(), true);
+  root->setLocalPosition({0, 0, 0});
+  root->setLocalScale({1, 1, 1});
+  if (mainCam)
+    if (auto* gm = mainCam->find<GameMaster>()) gm->curLevel = root;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+// Builds the current level under itself when enabled and hands its root to the level
+// controller on the hub object.
+class LevelManager final : public eng::Component {
+ public:
+  static constexpr const char* kTypeName = "LevelManager";
+  static void describe(eng::TypeBuilder<LevelManager>& t);
+
+  std::vector<eng::TemplateRef> level;  // indexed by level number from 0
+  int curLev = 0;
+  eng::Ref<eng::SceneObject> mainCam;
+
+  void onEnable() override;
+};
+
+}  // namespace game

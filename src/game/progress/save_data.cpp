@@ -1,0 +1,75 @@
+#include "game/progress/save_data.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
+#include "engine/platform/data_dir.h"
+#include "game/progress/save_file.h"
+#include "game/progress/start_level.h"
+
+namespace game {
+
+eng::Ref<SaveData> SaveData::gameData;
+
+void SaveData::describe(eng::TypeBuilder<SaveData>& t) {
+  t.field("curLev", &SaveData::curLev)
+      .field("musicVol", &SaveData::musicVol)
+      .field("sfxVol", &SaveData::sfxVol)
+      .field("curDate", &SaveData::curDate)
+      .field("lastCheckDate", &SaveData::lastCheckDate)
+      .field("dailyStreak", &SaveData::dailyStreak)
+      .field("diamonds", &SaveData::diamonds);
+}
+
+SaveData::SaveData() = default;
+SaveData::~SaveData() = default;
+
+eng::AudioSource* SaveData::music() const { return object().find<eng::AudioSource>(); }
+
+eng::AudioSource* gameMusic() { return SaveData::gameData ? SaveData::gameData->music() : nullptr; }
+
+void SaveData::onCreate() {
+  if (!gameData) {
+    // Only a root survives scene loads, so the game data object becomes one.
+    if (object().parent()) object().setParent(nullptr, true);
+    object().setOutliveLoads(true);
+    gameData = this;
+    applyStartLevel(*this);
+  } else if (gameData.get() != this) {
+    world().destroy(object());
+  }
+}
+
+void SaveData::onEnable() {
+  file_ = std::make_unique<SaveFile>(eng::platform::dataDir());
+  PlayerData d;
+  if (file_->read(d).outcome == SaveRead::Loaded) copyFrom(d);
+}
+
+void SaveData::onFrame() {
+  if (world().activeSceneName() != "GamePlay")
+    if (eng::AudioSource* m = music()) m->stop();
+  if (!file_) return;
+  copyTo(record_);
+  file_->write(record_);
+}
+
+void SaveData::copyFrom(const PlayerData& d) {
+  // An absent text reads as empty text: both mean "no daily check yet".
+  diamonds = d.diamonds;
+  musicVol = d.musicVol;
+  sfxVol = d.sfxVol;
+  curDate = d.curDate.value_or(std::string());
+  dailyStreak = d.dailyStreak;
+  lastCheckDate = d.lastCheckDate.value_or(std::string());
+}
+
+void SaveData::copyTo(PlayerData& d) const {
+  d.diamonds = diamonds;
+  d.musicVol = musicVol;
+  d.sfxVol = sfxVol;
+  d.curDate = curDate;
+  d.dailyStreak = dailyStreak;
+  d.lastCheckDate = lastCheckDate;
+}
+
+}  // namespace game

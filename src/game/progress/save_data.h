@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "game/progress/player_data.h"
+
+namespace eng {
+class AudioSource;
+}
+
+namespace game {
+
+class SaveFile;
+
+// The game data: progress values that live for the whole run. The first instance registers
+// itself as `gameData` and its object survives scene loads; later copies remove themselves.
+// Reads the save file when enabled and writes it every frame.
+class SaveData final : public eng::Component {
+ public:
+  static constexpr const char* kTypeName = "SaveData";
+  static void describe(eng::TypeBuilder<SaveData>& t);
+
+  // The registered instance; empty until one registers (and again once it is destroyed).
+  static eng::Ref<SaveData> gameData;
+
+  int curLev = 0;
+  float musicVol = 0;
+  float sfxVol = 0;
+  std::string curDate;
+  std::string lastCheckDate;
+  int dailyStreak = 0;
+  int diamonds = 0;
+
+  // The music source on the game data object, or null.
+  eng::AudioSource* music() const;
+
+  SaveData();
+  ~SaveData() override;
+  void onCreate() override;
+  void onEnable() override;
+  void onFrame() override;
+
+ private:
+  void copyFrom(const PlayerData& d);
+  void copyTo(PlayerData& d) const;
+
+  std::unique_ptr<SaveFile> file_;
+  PlayerData record_;  // reused by every frame's write
+};
+
+// The music source of the registered game data, or null.
+eng::AudioSource* gameMusic();
+
+}  // namespace game
