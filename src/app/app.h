@@ -15,6 +15,13 @@ struct Options {
   float dt = 1.0f / 60.0f;
   std::vector<std::string> sets;    // OBJECT_PATH:Component.field=VALUE
   std::vector<std::string> traces;  // OBJECT_PATH:Component.field
+  std::string screenshot;           // PNG of the last frame
+  std::string record;               // replay file written at exit
+  std::string replay;               // replay file to play
+  std::string date;                 // yyyyMMdd in place of the system clock
+  // The level to start at; handed to the game through eng::runHooks().startLevel.
+  int level = -1;
+  int width = 1280, height = 720;  // window, or headless drawing size
 };
 
 // Parses the command line; returns an exit code to stop with (help, version, errors) or nullopt.

@@ -1,8 +1,10 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/app.h"
+#include "engine/platform/clock.h"
 
 namespace tumbix {
 
@@ -10,22 +12,54 @@ static const char* kHelp =
     "Usage: tumbix [options]\n"
     "       tumbix save show FILE      print a save file's values as one line of JSON\n"
     "\n"
+    "With no options the game opens its window. F11 toggles fullscreen.\n"
+    "\n"
     "  --help                     show this help and exit\n"
     "  --version                  print the version and exit\n"
     "  --headless                 run without a window or sound card\n"
     "  --frames N                 run N frames, then print a JSON summary and exit\n"
+    "                             (headless default 600)\n"
     "  --scene NAME               first scene to load (default Menu)\n"
+    "  --level N                  level to start at\n"
     "  --seed S                   seed of the random source (default 1)\n"
+    "  --date yyyyMMdd            today's date, in place of the system clock\n"
     "  --data-dir DIR             folder for the save file and preferences\n"
     "  --content-dir DIR          folder of the game's content files\n"
     "  --dt SECONDS               fixed frame time for headless runs (default 1/60)\n"
+    "  --size WxH                 window size, or the headless drawing size (default 1280x720)\n"
+    "  --screenshot FILE          write the last frame as a PNG (--frames N, default 1)\n"
+    "  --record FILE              write the run's input as a replay file at exit\n"
+    "  --replay FILE              play a replay file (docs/replay-format.md); exits 3 when\n"
+    "                             its expectations fail\n"
     "  --set 'PATH:Comp.field=V'  set a component field after the first scene loads\n"
-    "  --trace 'PATH:Comp.field'  print frame number and field value every frame\n";
+    "  --trace 'PATH:Comp.field'  print frame number and field value every frame\n"
+    "\n"
+    "Exit codes: 0 done, 1 the run failed, 2 bad command line or input file, 3 a replay's\n"
+    "expectations failed.\n";
 
 static bool parseNumber(const char* s, double& out) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtod(s, &end);
-  return end && *end == '\0' && end != s;
+  return end && *end == '\0' && end != s && errno == 0;
+}
+
+static bool parseWhole(const char* s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s, &end, 10);
+  return end && *end == '\0' && end != s && errno == 0 && out >= lo && out <= hi;
+}
+
+static bool parseSize(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  long long a = 0, b = 0;
+  if (x == std::string::npos || !parseWhole(s.substr(0, x).c_str(), 16, 16384, a) ||
+      !parseWhole(s.substr(x + 1).c_str(), 16, 16384, b))
+    return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
 }
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
@@ -38,7 +72,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       }
       return argv[++i];
     };
+    auto bad = [&](const char* v, const char* what) {
+      std::fprintf(stderr, "tumbix: %s %s: expected %s\n", a.c_str(), v, what);
+      return 2;
+    };
     double n = 0;
+    long long k = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       return 0;
@@ -49,16 +88,30 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--frames") {
       const char* v = value("a number");
-      if (!v || !parseNumber(v, n) || n < 0) return 2;
-      o.frames = static_cast<long long>(n);
+      if (!v) return 2;
+      if (!parseWhole(v, 0, 1LL << 40, k)) return bad(v, "a whole number >= 0");
+      o.frames = k;
     } else if (a == "--scene") {
       const char* v = value("a scene name");
       if (!v) return 2;
       o.scene = v;
+    } else if (a == "--level") {
+      const char* v = value("a level number");
+      if (!v) return 2;
+      if (!parseWhole(v, 0, 1000000, k)) return bad(v, "a whole number >= 0");
+      o.level = static_cast<int>(k);
     } else if (a == "--seed") {
       const char* v = value("a number");
-      if (!v || !parseNumber(v, n)) return 2;
-      o.seed = static_cast<unsigned long long>(n);
+      if (!v) return 2;
+      char* end = nullptr;
+      errno = 0;
+      o.seed = std::strtoull(v, &end, 10);
+      if (*v == '-' || end == v || *end != '\0' || errno != 0) return bad(v, "a whole number >= 0");
+    } else if (a == "--date") {
+      const char* v = value("a date as yyyyMMdd");
+      if (!v) return 2;
+      if (!eng::platform::isDate(v)) return bad(v, "a real date as yyyyMMdd");
+      o.date = v;
     } else if (a == "--data-dir") {
       const char* v = value("a folder");
       if (!v) return 2;
@@ -69,8 +122,17 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       o.contentDir = v;
     } else if (a == "--dt") {
       const char* v = value("seconds");
-      if (!v || !parseNumber(v, n) || n <= 0) return 2;
+      if (!v) return 2;
+      if (!parseNumber(v, n) || !(n > 0 && n <= 10)) return bad(v, "seconds above 0");
       o.dt = static_cast<float>(n);
+    } else if (a == "--size") {
+      const char* v = value("WIDTHxHEIGHT");
+      if (!v) return 2;
+      if (!parseSize(v, o.width, o.height)) return bad(v, "WIDTHxHEIGHT, 16 to 16384 each");
+    } else if (a == "--screenshot" || a == "--record" || a == "--replay") {
+      const char* v = value("a file");
+      if (!v) return 2;
+      (a == "--screenshot" ? o.screenshot : a == "--record" ? o.record : o.replay) = v;
     } else if (a == "--set") {
       const char* v = value("PATH:Component.field=VALUE");
       if (!v) return 2;

@@ -1,0 +1,199 @@
+#include "app/session.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/summary.h"
+#include "engine/content/loader.h"
+#include "engine/core/asset.h"
+#include "engine/input/input.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/data_dir.h"
+#include "engine/register.h"
+#include "engine/render/renderer.h"
+#include "engine/run_hooks.h"
+#include "game/register.h"
+
+namespace tumbix {
+
+namespace {
+constexpr long long kHeadlessFrames = 600;
+}  // namespace
+
+Session::Session(const Options& options) : opt_(options) {}
+Session::~Session() {
+  // The world's systems draw into the window: they go first.
+  world_.reset();
+  window_.reset();
+}
+
+std::unique_ptr<Session> Session::start(const Options& options, int& exitCode) {
+  auto s = std::make_unique<Session>(options);
+  exitCode = s->setUp();
+  if (exitCode != 0) return nullptr;
+  return s;
+}
+
+int Session::setUp() {
+  if (!opt_.contentDir.empty()) eng::Assets::setRoot(opt_.contentDir);
+  if (!opt_.dataDir.empty()) eng::platform::setDataDir(opt_.dataDir);
+
+  if (!opt_.replay.empty()) {
+    eng::Replay r;
+    std::string error;
+    if (!eng::loadReplay(opt_.replay, r, error)) {
+      std::fprintf(stderr, "tumbix: --replay %s\n", error.c_str());
+      return 2;
+    }
+    // The replay decides how the run starts.
+    opt_.seed = r.seed;
+    opt_.scene = r.scene;
+    opt_.level = r.level;
+    opt_.date = r.date;
+    opt_.dt = r.dt;
+    opt_.width = static_cast<int>(r.screen.x);
+    opt_.height = static_cast<int>(r.screen.y);
+    replay_ = std::move(r);
+  }
+  if (!opt_.date.empty()) eng::platform::setDateOverride(opt_.date);
+
+  eng::registerEngineTypes();
+  game::registerGameTypes();
+
+  if (!opt_.headless) {
+    eng::WindowSettings ws;
+    ws.width = opt_.width;
+    ws.height = opt_.height;
+    std::string error;
+    window_ = eng::Window::open(ws, error);
+    if (!window_) {
+      std::fprintf(stderr, "tumbix: %s (--headless runs without a window)\n", error.c_str());
+      return 1;
+    }
+  }
+
+  frameLimit_ = opt_.frames >= 0           ? opt_.frames
+                : replay_                  ? replay_->frames
+                : !opt_.screenshot.empty() ? 1
+                : opt_.headless            ? kHeadlessFrames
+                                           : -1;
+
+  world_ = std::make_unique<eng::World>();
+  world_->random().reseed(opt_.seed);
+  eng::content::installSceneBuilder(*world_);
+  eng::EngineOptions eo;
+  eo.headless = opt_.headless;
+  eo.window = window_.get();
+  eo.offscreenRender = opt_.headless && !opt_.screenshot.empty();
+  eo.width = opt_.width;
+  eo.height = opt_.height;
+  eng::installEngineSystems(*world_, eo);
+  input_ = eng::Input::of(*world_);
+  renderer_ = eng::Renderer::of(*world_);
+  if (!opt_.screenshot.empty()) {
+    if (!renderer_) {
+      std::fprintf(stderr, "tumbix: --screenshot: nothing draws the frame\n");
+      return 1;
+    }
+    renderer_->requestScreenshot(opt_.screenshot, frameLimit_);
+  }
+  if (!opt_.record.empty()) {
+    eng::Replay header;
+    header.seed = opt_.seed;
+    header.scene = opt_.scene;
+    header.level = opt_.level;
+    header.date = opt_.date.empty() ? eng::platform::localDate() : opt_.date;
+    header.dt = opt_.dt;
+    header.screen = input_->screenSize();
+    recorder_.emplace(std::move(header));
+  }
+
+  if (opt_.level >= 0 && eng::runHooks().startLevel) eng::runHooks().startLevel(opt_.level);
+  if (!world_->loadSceneNow(opt_.scene)) {
+    std::fprintf(stderr, "tumbix: cannot load scene \"%s\"\n", opt_.scene.c_str());
+    return 1;
+  }
+  for (auto& s : opt_.sets)
+    if (auto err = applySet(*world_, s); !err.empty()) {
+      std::fprintf(stderr, "tumbix: --set %s: %s\n", s.c_str(), err.c_str());
+      return 2;
+    }
+  for (auto& t : opt_.traces) {
+    FieldPath p;
+    std::string err = parseFieldPath(t, p);
+    if (err.empty()) traceValue(*world_, p, err);
+    if (!err.empty()) {
+      std::fprintf(stderr, "tumbix: --trace %s: %s\n", t.c_str(), err.c_str());
+      return 2;
+    }
+    traces_.push_back(p);
+  }
+  last_ = std::chrono::steady_clock::now();
+  return 0;
+}
+
+bool Session::frame() {
+  if (done_ || (frameLimit_ >= 0 && frame_ >= frameLimit_)) return false;
+  float dt = opt_.dt;
+  if (window_) {
+    window_->pollEvents(replay_ ? nullptr : input_);
+    if (window_->closeRequested()) {
+      done_ = true;
+      return false;
+    }
+    // Real time between frames, unless a replay sets the pace.
+    const auto now = std::chrono::steady_clock::now();
+    if (!replay_) dt = frame_ == 0 ? opt_.dt : std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+  }
+  ++frame_;
+  if (replay_) dt = replay_->feed(frame_, *input_);
+  if (recorder_) recorder_->capture(frame_, *input_, dt);
+  world_->frame(dt);
+  for (std::size_t i = 0; i < traces_.size(); ++i) {
+    std::string err;
+    const std::string v = traceValue(*world_, traces_[i], err);
+    nlohmann::json line{{"frame", frame_}, {"trace", opt_.traces[i]}};
+    line["value"] = err.empty() ? nlohmann::json::parse(v) : nlohmann::json(nullptr);
+    makeJsonSafe(line);
+    std::printf("%s\n", line.dump().c_str());
+  }
+  if (renderer_ && !renderer_->screenshotError().empty()) {
+    std::fprintf(stderr, "tumbix: --screenshot: %s\n", renderer_->screenshotError().c_str());
+    failure_ = 1;
+    done_ = true;
+  }
+  return !done_ && (frameLimit_ < 0 || frame_ < frameLimit_);
+}
+
+bool Session::needsPacing() const { return window_ && !window_->vsync(); }
+
+int Session::finish() {
+  int code = failure_;
+  nlohmann::json summary{{"scene", world_->activeSceneName()}, {"frames", frame_}};
+  if (eng::runHooks().summary) eng::runHooks().summary(*world_, summary);
+  makeJsonSafe(summary);
+  std::printf("%s\n", summary.dump().c_str());
+  std::fflush(stdout);
+  if (!opt_.screenshot.empty() && code == 0 && !renderer_->screenshotWritten()) {
+    std::fprintf(stderr, "tumbix: --screenshot: the run ended before frame %lld\n", frameLimit_);
+    code = 1;
+  }
+  if (recorder_) {
+    std::string error;
+    if (!eng::saveReplay(opt_.record, recorder_->replay(), error)) {
+      std::fprintf(stderr, "tumbix: --record %s\n", error.c_str());
+      code = 1;
+    }
+  }
+  if (replay_ && code == 0) {
+    const auto failures = eng::checkExpectations(replay_->expectations, summary);
+    for (const auto& f : failures)
+      std::fprintf(stderr, "tumbix: expectation failed: %s\n", f.c_str());
+    if (!failures.empty()) code = 3;
+  }
+  return code;
+}
+
+}  // namespace tumbix
