@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/body.h"
-#include "physics_fixture.h"
+#include "engine/physics/physics_fixture.h"
 
 namespace physics_test {
 namespace {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "physics_fixture.h"
+#include "engine/physics/physics_fixture.h"
 
 namespace physics_test {
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "engine/physics/body.h"
-#include "physics_fixture.h"
+#include "engine/physics/physics_fixture.h"
 
 namespace physics_test {
 namespace {
