@@ -34,9 +34,9 @@ bool finite(const BoxShape& s) {
          std::isfinite(s.center.y);
 }
 
-b2PolygonShape boxPolygon(b2Vec2 half, b2Vec2 center) {
+b2PolygonShape boxPolygon(b2Vec2 half) {
   b2PolygonShape poly;
-  poly.SetAsBox(half.x, half.y, center, 0);
+  poly.SetAsBox(half.x, half.y);
   poly.m_radius = 0;
   return poly;
 }

@@ -65,7 +65,6 @@ struct ContactPair {
   bool operator<(const ContactPair& o) const {
     return a->order != o.a->order ? a->order < o.a->order : b->order < o.b->order;
   }
-  bool operator==(const ContactPair& o) const { return a == o.a && b == o.b; }
 };
 
 enum class ContactEvent { Enter, Stay, Exit, CollisionEnter };
@@ -89,9 +88,9 @@ struct Physics::Impl {
   ~Impl();
 
   // Registration from the components' hooks and destructors.
-  ColliderRec& addCollider(Collider& c);
+  void addCollider(Collider& c);
   void removeCollider(ColliderRec& r);
-  BodyRec& addBody(Body& b);
+  void addBody(Body& b);
   void removeBody(BodyRec& r);
   void dropFixture(ColliderRec& r);
 
@@ -147,8 +146,8 @@ Pose poseOf(const SceneObject& o);
 BoxShape shapeOf(const Collider& c);
 bool finite(const Pose& p);
 bool finite(const BoxShape& s);
-// A polygon for exact tests: the box with no skin.
-b2PolygonShape boxPolygon(b2Vec2 half, b2Vec2 center = b2Vec2(0, 0));
+// A box centred on its origin for exact tests, with no skin.
+b2PolygonShape boxPolygon(b2Vec2 half);
 // Separation of two boxes along the best separating axis, skin ignored: negative when they
 // overlap, a lower bound of their distance when apart.
 float polygonSeparation(const b2Shape& a, const b2Transform& ta, const b2Shape& b,

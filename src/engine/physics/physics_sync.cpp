@@ -46,14 +46,13 @@ Physics::Impl::~Impl() {
   for (auto& r : bodies) r->component->handle = nullptr;
 }
 
-ColliderRec& Physics::Impl::addCollider(Collider& c) {
+void Physics::Impl::addCollider(Collider& c) {
   auto r = std::make_unique<ColliderRec>();
   r->owner = this;
   r->collider = &c;
   r->order = ++nextOrder;
   c.handle = r.get();
   colliders.push_back(std::move(r));
-  return *colliders.back();
 }
 
 void Physics::Impl::removeCollider(ColliderRec& r) {
@@ -65,13 +64,12 @@ void Physics::Impl::removeCollider(ColliderRec& r) {
   eraseRec(colliders, r);
 }
 
-BodyRec& Physics::Impl::addBody(Body& b) {
+void Physics::Impl::addBody(Body& b) {
   auto r = std::make_unique<BodyRec>();
   r->owner = this;
   r->component = &b;
   b.handle = r.get();
   bodies.push_back(std::move(r));
-  return *bodies.back();
 }
 
 void Physics::Impl::removeBody(BodyRec& r) {
