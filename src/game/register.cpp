@@ -10,6 +10,7 @@
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
+#include "game/play/run_hooks.h"
 #include "game/player/character_controller.h"
 #include "game/player/keyboard_stick.h"
 #include "game/player/left_joystick.h"
@@ -44,6 +45,7 @@ void registerGameTypes() {
   t.add<SFXRND>();
   // Progress.
   t.add<SaveData>();
+  installRunHooks();
   // Props.
   t.add<ScaleTP>();
   t.add<MovementPath>();

@@ -1,0 +1,46 @@
+#include "game/play/run_hooks.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "engine/run_hooks.h"
+#include "game/common/hub.h"
+#include "game/followers/minions_data.h"
+#include "game/play/game_master.h"
+#include "game/play/level_manager.h"
+#include "game/play/minions_list.h"
+#include "game/progress/save_data.h"
+#include "game/progress/start_level.h"
+
+namespace game {
+
+namespace {
+
+void addSummary(eng::World& world, nlohmann::json& out) {
+  const SaveData* data = SaveData::gameData.get();
+  out["level"] = data ? nlohmann::json(data->curLev) : nlohmann::json(nullptr);
+  out["diamonds"] = data ? nlohmann::json(data->diamonds) : nlohmann::json(nullptr);
+  const eng::SceneObject* hubObj = findHub(world);
+  const GameMaster* gm = hubObj ? hubObj->find<GameMaster>() : nullptr;
+  const MinionsData* roster = hubObj ? hubObj->find<MinionsData>() : nullptr;
+  out["score"] = roster ? nlohmann::json(roster->score) : nlohmann::json(nullptr);
+  out["stars"] = gm ? nlohmann::json(gm->starsCount) : nlohmann::json(nullptr);
+  if (!gm || !roster) return;
+  // The level being played is the level manager's, once it has built one.
+  if (const eng::SceneObject* lm = gm->levelManager.get())
+    if (const LevelManager* m = lm->find<LevelManager>()) out["level"] = m->curLev;
+  out["wobblets"] = roster->minionsList.size();
+  out["delivered"] = roster->finishedMinions;
+  const MinionsList* level = gm->curLevel ? gm->curLevel->find<MinionsList>() : nullptr;
+  out["maxScore"] = level ? nlohmann::json(level->maxScore) : nlohmann::json(nullptr);
+  out["completionRequested"] = roster->completionRequests() > 0;
+}
+
+}  // namespace
+
+void installRunHooks() {
+  eng::runHooks().startLevel = [](int level) { setStartLevel(level); };
+  eng::runHooks().summary = addSummary;
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game {
+
+// Hands the app the game's part of a run: the start level (--level N, a replay's level) and
+// the game's keys of the summary line: level, score, stars, diamonds, and how far the level got
+// (wobblets, delivered, maxScore, completionRequested).
+void installRunHooks();
+
+}  // namespace game
