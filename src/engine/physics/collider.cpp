@@ -43,8 +43,7 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
   // Leave the broadphase at once; the next step reports the contacts that this ends.
-  if (handle)
-    static_cast<ColliderRec*>(handle)->owner->dropFixture(*static_cast<ColliderRec*>(handle));
+  if (auto* r = static_cast<ColliderRec*>(handle)) r->owner->dropFixture(*r);
 }
 
 Collider::~Collider() {
