@@ -1,12 +1,19 @@
 #include "game/register.h"
 
 #include "engine/core/type_info.h"
+#include "game/ads/banner.h"
+#include "game/ads/rewarded_ads.h"
 #include "game/followers/finish_follow.h"
 #include "game/followers/minion_behaviour.h"
 #include "game/followers/minions_data.h"
 #include "game/followers/portal_anim.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/followers/wobblet_sfx.h"
+#include "game/menus/hud_widgets.h"
+#include "game/menus/level_select_nav.h"
+#include "game/menus/load_level.h"
+#include "game/menus/menu_buttons.h"
+#include "game/menus/menu_cam.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
@@ -15,13 +22,16 @@
 #include "game/player/keyboard_stick.h"
 #include "game/player/left_joystick.h"
 #include "game/player/press_button.h"
+#include "game/progress/daily_reward.h"
+#include "game/progress/save_data.h"
 #include "game/props/bounce_movement.h"
-#include "game/props/hazards.h"
-#include "game/props/spark.h"
+#include "game/props/decor.h"
+#include "game/props/diamond.h"
 #include "game/props/follow_path.h"
+#include "game/props/hazards.h"
 #include "game/props/movement_path.h"
 #include "game/props/scale_tp.h"
-#include "game/progress/save_data.h"
+#include "game/props/spark.h"
 
 namespace game {
 
@@ -46,6 +56,19 @@ void registerGameTypes() {
   // Progress.
   t.add<SaveData>();
   installRunHooks();
+  t.add<DailyReward>();
+  // Menus and HUD.
+  t.add<MenuCam>();
+  t.add<MenuButtons>();
+  t.add<LevelSelectNav>();
+  t.add<LoadLevel>();
+  t.add<DiamondsAdded>();
+  t.add<StarsAnim>();
+  t.add<Fade>();
+  t.add<MultRandom>();
+  // Advertising.
+  t.add<Banner>();
+  t.add<RewardedAds>();
   // Props.
   t.add<ScaleTP>();
   t.add<MovementPath>();
@@ -63,6 +86,13 @@ void registerGameTypes() {
   t.add<SpringAnim>();
   t.add<Teleport>();
   t.add<Spark>();
+  t.add<Diamond>();
+  t.add<CloudsLimits>();
+  t.add<Cloud>();
+  t.add<BeeFlip>();
+  t.add<PulsingScale>();
+  t.add<ScaleNoteAnimation>();
+  t.add<LineRend>();
 }
 
 }  // namespace game

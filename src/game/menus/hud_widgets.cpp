@@ -1,0 +1,118 @@
+#include "game/menus/hud_widgets.h"
+
+#include "engine/core/reflect.h"
+#include "game/common/hub.h"
+#include "game/common/visual.h"
+#include "game/play/game_master.h"
+
+namespace game {
+
+void DiamondsAdded::describe(eng::TypeBuilder<DiamondsAdded>& t) {
+  t.field("delay", &DiamondsAdded::delay)
+      .field("disappear", &DiamondsAdded::disappear)
+      .field("plusCol", &DiamondsAdded::plusCol)
+      .field("minusCol", &DiamondsAdded::minusCol)
+      .field("curCol", &DiamondsAdded::curCol)
+      .op("Hide", &DiamondsAdded::Hide)
+      .op("Disable", &DiamondsAdded::Disable);
+}
+
+void DiamondsAdded::onEnable() {
+  disappear = false;
+  txt.reset(object().find<eng::Text>());
+  invoke("Hide", delay);
+  if (eng::Text* t = txt.get()) {
+    eng::Color c = eng::toColor(curCol);
+    c.a = 0;
+    t->color = c;
+  }
+  object().setLocalPosition({-348.79f, 0, 0});
+}
+
+void DiamondsAdded::onStep() {
+  const float dt = world().time().deltaTime();
+  eng::Vec3 p = object().localPosition();
+  std::uint8_t alpha = 255;
+  if (!disappear) {
+    p.y = eng::approach(p.y, -90.0f, dt, 2.5f);
+  } else {
+    p.y = eng::approach(p.y, p.y - 200.0f, dt, 0.5f);
+    alpha = 0;
+  }
+  object().setLocalPosition(p);
+  if (eng::Text* t = txt.get()) {
+    const eng::ByteColor from = eng::toByteColor(t->color);
+    const eng::ByteColor to{curCol.r, curCol.g, curCol.b, alpha};
+    t->color = eng::toColor(eng::lerpBytes(from, to, eng::clamp01(2 * dt)));
+  }
+}
+
+void DiamondsAdded::Hide() {
+  disappear = true;
+  invoke("Disable", 2.0f);
+}
+
+void DiamondsAdded::Disable() {
+  disappear = false;
+  object().setActive(false);
+}
+
+void StarsAnim::describe(eng::TypeBuilder<StarsAnim>& t) {
+  t.field("curStar", &StarsAnim::curStar);
+}
+
+void StarsAnim::onEnable() {
+  mainCam.reset(findHub(world()));
+  spr.reset(object().find<eng::Image>());
+}
+
+void StarsAnim::onFrame() {
+  const eng::SceneObject* hubObj = mainCam.get();
+  const GameMaster* gm = hubObj ? hubObj->find<GameMaster>() : nullptr;
+  if (eng::Image* img = spr.get()) img->setEnabled(gm && gm->starsCount >= curStar);
+}
+
+void Fade::describe(eng::TypeBuilder<Fade>& t) {
+  t.field("delayFadeOut", &Fade::delayFadeOut)
+      .field("startFadeOut", &Fade::startFadeOut)
+      .field("startFadeIn", &Fade::startFadeIn)
+      .field("delayFadeIn", &Fade::delayFadeIn)
+      .field("fadeIn", &Fade::fadeIn)
+      .op("ActivateFadeOut", &Fade::ActivateFadeOut)
+      .op("ActivateFadeIn", &Fade::ActivateFadeIn);
+}
+
+void Fade::onFirstFrame() {
+  if (!fadeIn)
+    startFadeOut = true;
+  else
+    invoke("ActivateFadeIn", delayFadeIn);
+}
+
+void Fade::ActivateFadeOut() {
+  startFadeOut = true;
+  startFadeIn = false;
+}
+
+void Fade::ActivateFadeIn() {
+  if (!startFadeOut) startFadeIn = true;
+}
+
+void Fade::onStep() {
+  eng::SceneObject& o = object();
+  if (!visual::has(o)) return;
+  eng::Color c = visual::color(o);
+  if (startFadeOut) {
+    c.a -= 0.03f;
+    visual::setColor(o, c);
+    if (c.a <= 0) world().destroy(o);
+  } else if (startFadeIn) {
+    c.a += 0.03f;
+    visual::setColor(o, c);
+    if (c.a >= 1) invoke("ActivateFadeOut", delayFadeOut);
+  }
+}
+
+void MultRandom::describe(eng::TypeBuilder<MultRandom>& t) { t.field("mult", &MultRandom::mult); }
+
+}  // namespace game

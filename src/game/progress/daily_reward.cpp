@@ -1,0 +1,141 @@
+#include "game/progress/daily_reward.h"
+
+#include "engine/core/reflect.h"
+#include "engine/platform/clock.h"
+#include "game/progress/save_data.h"
+#include "game/props/decor.h"
+
+namespace game {
+
+void DailyReward::describe(eng::TypeBuilder<DailyReward>& t) {
+  t.field("curDate", &DailyReward::curDate)
+      .field("day1", &DailyReward::day1)
+      .field("day2", &DailyReward::day2)
+      .field("day3", &DailyReward::day3)
+      .field("day4", &DailyReward::day4)
+      .field("day5", &DailyReward::day5)
+      .field("reward", &DailyReward::reward)
+      .field("diamonds", &DailyReward::diamonds)
+      .field("diamondsAdded", &DailyReward::diamondsAdded)
+      .field("rewardInt", &DailyReward::rewardInt)
+      .field("claim", &DailyReward::claim)
+      .field("hideClaimBtn", &DailyReward::hideClaimBtn)
+      .field("hideWin", &DailyReward::hideWin)
+      .field("rewardClaimed", &DailyReward::rewardClaimed)
+      .op("ClaimReward", &DailyReward::ClaimReward)
+      .op("Claim", &DailyReward::Claim);
+}
+
+int dateNumber(const std::string& s) {
+  if (s.size() != 8) return 0;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (the civil-from-days inverse).
+static long daysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool isDayAfter(int today, int previous) {
+  if (today <= 0 || previous <= 0) return false;
+  const long t = daysFromCivil(today / 10000, today / 100 % 100, today % 100);
+  const long p = daysFromCivil(previous / 10000, previous / 100 % 100, previous % 100);
+  return t == p + 1;
+}
+
+static void setPulsing(eng::SceneObject* o, bool on) {
+  if (PulsingScale* p = o ? o->find<PulsingScale>() : nullptr) p->setEnabled(on);
+}
+
+void DailyReward::setClaimPulsing(bool on) { setPulsing(claim.get(), on); }
+
+void DailyReward::onFirstFrame() {
+  SaveData* data = SaveData::gameData.get();
+  if (!data) return;  // no game data in this scene: nothing to check against
+  const std::string today = eng::platform::localDate();
+  eng::SceneObject& win = object();
+  if (data->curDate.empty()) {
+    // The first daily check ever: the streak is shown as loaded.
+    data->curDate = today;
+    data->lastCheckDate = today;
+    setClaimPulsing(true);
+    if (eng::Text* t = diamonds.get()) t->text = std::to_string(data->diamonds);
+    curDate = dateNumber(today);
+    win.setLocalScale({1, 1, 1});
+    showDay();
+    return;
+  }
+  setClaimPulsing(true);
+  curDate = dateNumber(today);
+  const int previous = dateNumber(data->curDate);
+  if (data->lastCheckDate != today) {
+    win.setLocalScale({1, 1, 1});
+    // The calendar's next day, so a streak also runs on over month and year ends.
+    if (isDayAfter(curDate, previous)) {
+      if (data->dailyStreak <= 4) data->dailyStreak += 1;
+    } else {
+      data->dailyStreak = 1;
+    }
+    showDay();
+  } else {
+    win.setLocalScale({0, 0, 0});
+  }
+  data->curDate = today;
+  data->lastCheckDate = today;
+}
+
+void DailyReward::showDay() {
+  const SaveData* data = SaveData::gameData.get();
+  const int k = data ? data->dailyStreak : 0;
+  eng::SceneObject* days[5] = {day1.get(), day2.get(), day3.get(), day4.get(), day5.get()};
+  if (k >= 1 && k <= 5) {
+    for (int i = 0; i < 5; ++i) {
+      if (i == k - 1)
+        setPulsing(days[i], true);
+      else if (days[i])
+        days[i]->setLocalScale({1, 1, 1});
+    }
+    rewardInt = 10 * k;
+  }
+  if (eng::Text* t = reward.get()) t->text = "+" + std::to_string(rewardInt);
+}
+
+void DailyReward::ClaimReward() {
+  // One claim per window: a second press while the button shrinks away would pay twice.
+  if (hideClaimBtn) return;
+  if (eng::SceneObject* added = diamondsAdded.get()) {
+    added->setActive(true);
+    if (auto* t = added->find<eng::Text>()) t->text = "+" + std::to_string(rewardInt);
+  }
+  if (SaveData* data = SaveData::gameData.get()) data->diamonds += rewardInt;
+  invoke("Claim", 1.5f);
+  hideClaimBtn = true;
+  setClaimPulsing(false);
+}
+
+void DailyReward::onStep() {
+  const float dt = world().time().deltaTime();
+  if (const SaveData* data = SaveData::gameData.get())
+    if (eng::Text* t = diamonds.get()) t->text = std::to_string(data->diamonds);
+  if (hideClaimBtn) {
+    if (eng::SceneObject* r = rewardClaimed.get()) {
+      r->setActive(true);
+      r->setLocalScale(eng::approach(r->localScale(), {1, 1, 1}, dt, 10));
+    }
+    if (eng::SceneObject* c = claim.get())
+      c->setLocalScale(eng::approach(c->localScale(), {0, 0, 0}, dt, 10));
+  }
+  if (hideWin) object().setLocalScale(eng::approach(object().localScale(), {0, 0, 0}, dt, 10));
+}
+
+}  // namespace game
