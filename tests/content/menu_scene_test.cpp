@@ -214,6 +214,19 @@ TEST_F(MenuScene, SettingsSlidersChangeTheStoredVolumesOnlyWhileHeld) {
   tap("/SettingsCanvas/Window/CloseButton");
   frames(90);
   EXPECT_NEAR(cameraX(), game::MenuCam::kMenuX, 0.5f);
+  const float sfx = data().sfxVol;
+
+  // A restart reads both volumes back from the save file.
+  world.clear();
+  World again;
+  installEngineSystems(again, EngineOptions{});
+  content::installSceneBuilder(again);
+  ASSERT_TRUE(again.loadSceneNow("Menu"));
+  again.frame(1.0f / 60);
+  ASSERT_TRUE(game::SaveData::gameData);
+  EXPECT_FLOAT_EQ(game::SaveData::gameData->musicVol, 0.6f);
+  EXPECT_FLOAT_EQ(game::SaveData::gameData->sfxVol, sfx);
+  again.clear();
 }
 
 }  // namespace
