@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
@@ -106,7 +107,9 @@ void MinionsData::deliver() {
       portal->play();
     startRoutine(PortalSFX());
   }
-  score += stackedMinions * stackedMinions * 100;
+  // 32-bit score arithmetic, widened so that a huge delivery wraps instead of overflowing.
+  const long long stacked = stackedMinions;
+  score = static_cast<int>(static_cast<std::uint32_t>(score + stacked * stacked * 100));
   for (std::size_t k = 0; k < chainEnd_; ++k) emptySlot(k);
   firstFree_ = 0;
   chainEnd_ = 0;

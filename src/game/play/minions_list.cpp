@@ -1,5 +1,7 @@
 #include "game/play/minions_list.h"
 
+#include <cstdint>
+
 #include "engine/core/reflect.h"
 
 namespace game {
@@ -16,8 +18,9 @@ void MinionsList::describe(eng::TypeBuilder<MinionsList>& t) {
 }
 
 void MinionsList::onFirstFrame() {
-  const int n = static_cast<int>(minions.size());
-  maxScore = n * n * 100;
+  // 32-bit arithmetic as stored; widened first so a huge list wraps instead of overflowing.
+  const long long n = static_cast<long long>(minions.size());
+  maxScore = static_cast<int>(static_cast<std::uint32_t>(n * n * 100));
 }
 
 }  // namespace game

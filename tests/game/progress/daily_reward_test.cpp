@@ -117,8 +117,10 @@ TEST_F(Daily, StreakRules) {
 TEST_F(Daily, SecondVisitTheSameDayKeepsTheWindowShut) {
   auto first = visit("20261224", 2, "20261223", "20261223");
   EXPECT_EQ(first->data->dailyStreak, 3);
-  auto v =
-      visit("20261224", first->data->dailyStreak, first->data->curDate, first->data->lastCheckDate);
+  const int streak = first->data->dailyStreak;
+  const std::string cur = first->data->curDate, last = first->data->lastCheckDate;
+  first.reset();  // the next loading starts its own game data
+  auto v = visit("20261224", streak, cur, last);
   EXPECT_EQ(v->data->dailyStreak, 3);  // the streak changes once a day
   EXPECT_EQ(v->win->object().localScale(), (Vec3{0, 0, 0}));
 }
