@@ -1,0 +1,218 @@
+// Plays a level headless by following a route of simple moves, and records the input as a replay
+// that ends shortly after the level's completion request. The routes of the shipped replays are
+// kept in the replays' own comment lines.
+//
+//   tumbix_levelbot LEVEL OUT.replay MOVE...
+//
+// Moves, in level units (the player's local position under the level root):
+//   gX        run to x = X
+//   sX        walk slowly (joystick 0.3) to x = X
+//   pX,TOP    run toward X and jump when the flight lands on X at a ledge whose top is TOP,
+//             then wait until standing again; "pX,TOP," does the same at walking pace
+//   wN        wait N frames
+// Environment: CONTENT (content folder), DATA (data folder, default a fresh temporary one).
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/session.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/common/hub.h"
+#include "game/followers/minions_data.h"
+#include "game/play/game_master.h"
+#include "game/play/minions_list.h"
+#include "game/player/character_controller.h"
+
+namespace {
+
+constexpr float kLevelUnitsPerWorldUnit = 100;
+constexpr float kHalfHeight = 50;  // the player's box is 100 level units tall
+constexpr float kArrive = 15;
+constexpr int kFramesAfterRequest = 12;
+constexpr long long kMaxFrames = 20000;
+
+struct Move {
+  char kind = 0;
+  float x = 0, top = 0;
+  bool slow = false;
+  int frames = 0;
+};
+
+bool parseMove(const std::string& text, Move& m) {
+  if (text.size() < 2) return false;
+  m.kind = text[0];
+  const char* p = text.c_str() + 1;
+  char* end = nullptr;
+  switch (m.kind) {
+    case 'g':
+    case 's':
+      m.x = std::strtof(p, &end);
+      return *end == '\0';
+    case 'p':
+      m.x = std::strtof(p, &end);
+      if (*end != ',') return false;
+      m.top = std::strtof(end + 1, &end);
+      m.slow = *end == ',';
+      return *end == '\0' || (m.slow && end[1] == '\0');
+    case 'w':
+      m.frames = std::atoi(p);
+      return m.frames > 0;
+  }
+  return false;
+}
+
+// Where a jump taken now comes down at height `landY`, holding the current horizontal speed.
+bool landingX(const game::CharacterController2D& pc, eng::World& w, eng::Vec3 at, float landY,
+              float& out) {
+  const eng::Physics* physics = eng::Physics::of(w);
+  const float g = physics ? std::fabs(physics->gravity().y) : 0;
+  if (g <= 0) return false;
+  const float vy = pc.jumpVelocity();
+  const float rise = (landY - at.y) / kLevelUnitsPerWorldUnit;
+  const float disc = vy * vy - 2 * g * rise;
+  if (disc < 0) return false;
+  const float t = (vy + std::sqrt(disc)) / g;
+  out = at.x + pc.velocity.x * kLevelUnitsPerWorldUnit * t;
+  return true;
+}
+
+// Adds the route and the expectations of a full delivery to the recorded replay.
+bool annotate(const std::string& path, int argc, char** argv, int level, int wobblets,
+              int maxScore) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string line, out;
+  std::istringstream lines(text.str());
+  while (std::getline(lines, line)) {
+    out += line + "\n";
+    if (line.rfind("tumbix-replay", 0) == 0) {
+      out += "# Recorded by tumbix_levelbot " + std::to_string(level) + " FILE";
+      for (int i = 3; i < argc; ++i) out += std::string(" ") + argv[i];
+      out += "\n";
+    }
+    if (line.rfind("frames ", 0) == 0) {
+      out += "expect level == " + std::to_string(level) + "\n";
+      out += "expect delivered == " + std::to_string(wobblets) + "\n";
+      out += "expect score == " + std::to_string(maxScore) + "\n";
+      out += "expect completionRequested == true\n";
+    }
+  }
+  std::ofstream f(path, std::ios::trunc);
+  f << out;
+  return static_cast<bool>(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: tumbix_levelbot LEVEL OUT.replay MOVE...\n");
+    return 2;
+  }
+  std::vector<Move> route;
+  for (int i = 3; i < argc; ++i) {
+    Move m;
+    if (!parseMove(argv[i], m)) {
+      std::fprintf(stderr, "tumbix_levelbot: bad move \"%s\"\n", argv[i]);
+      return 2;
+    }
+    route.push_back(m);
+  }
+  tumbix::Options o;
+  o.headless = true;
+  o.scene = "GamePlay";
+  o.level = std::atoi(argv[1]);
+  o.record = argv[2];
+  o.frames = kMaxFrames;
+  o.date = "20240115";
+  if (const char* c = std::getenv("CONTENT")) o.contentDir = c;
+  if (const char* d = std::getenv("DATA")) {
+    o.dataDir = d;
+  } else {
+    o.dataDir = (std::filesystem::temp_directory_path() / "tumbix-levelbot").string();
+    std::filesystem::remove_all(o.dataDir);
+  }
+  int code = 0;
+  auto session = tumbix::Session::start(o, code);
+  if (!session) return code;
+  eng::Input& in = *eng::Input::of(session->world());
+
+  std::size_t next = 0;
+  int waited = 0, after = -1;
+  bool jumped = false, spaceDown = false;
+  while (true) {
+    eng::World& w = session->world();
+    eng::SceneObject* hub = game::findHub(w);
+    const auto* gm = hub ? hub->find<game::GameMaster>() : nullptr;
+    const auto* roster = hub ? hub->find<game::MinionsData>() : nullptr;
+    if (spaceDown) {
+      in.releaseKey("space");
+      spaceDown = false;
+    }
+    const auto* pc = gm && gm->player ? gm->player->find<game::CharacterController2D>() : nullptr;
+    float axis = 0;
+    if (pc && next < route.size()) {
+      const Move& m = route[next];
+      const eng::Vec3 at = gm->player->localPosition();
+      bool done = false;
+      switch (m.kind) {
+        case 'g':
+        case 's':
+          axis = (at.x < m.x ? 1.0f : -1.0f) * (m.kind == 's' ? 0.3f : 1.0f);
+          done = std::fabs(at.x - m.x) < kArrive;
+          break;
+        case 'p': {
+          axis = (at.x < m.x ? 1.0f : -1.0f) * (m.slow ? 0.3f : 1.0f);
+          float land = 0;
+          if (!jumped) {
+            if (pc->grounded && landingX(*pc, w, at, m.top + kHalfHeight, land) &&
+                (axis > 0 ? land >= m.x - 30 : land <= m.x + 30)) {
+              in.pressKey("space");
+              spaceDown = jumped = true;
+            }
+          } else if (pc->grounded && ++waited > 3) {
+            done = true;
+            if (std::fabs(at.y - (m.top + kHalfHeight)) > kArrive)
+              std::fprintf(stderr, "move %zu: missed the ledge, standing at %.0f %.0f\n", next + 1,
+                           at.x, at.y);
+          }
+          break;
+        }
+        case 'w':
+          done = ++waited >= m.frames;
+          break;
+      }
+      if (done) {
+        axis = 0;
+        std::fprintf(stderr, "move %zu done at frame %lld, at %.0f %.0f\n", next + 1,
+                     session->framesRun(), at.x, at.y);
+        ++next;
+        waited = 0;
+        jumped = false;
+      }
+    }
+    in.setAxis({axis, 0});
+    if (after < 0 && roster && roster->completionRequests() > 0) after = 0;
+    if (after >= 0 && ++after > kFramesAfterRequest) break;
+    if (!session->frame()) break;
+  }
+  const eng::SceneObject* hub = game::findHub(session->world());
+  const auto* gm = hub ? hub->find<game::GameMaster>() : nullptr;
+  const auto* level = gm && gm->curLevel ? gm->curLevel->find<game::MinionsList>() : nullptr;
+  code = session->finish();
+  if (code != 0 || !level || after < 0) {
+    std::fprintf(stderr, "tumbix_levelbot: the route did not complete the level\n");
+    return code != 0 ? code : 1;
+  }
+  const int n = static_cast<int>(level->minions.size());
+  return annotate(o.record, argc, argv, o.level, n, level->maxScore) ? 0 : 1;
+}
