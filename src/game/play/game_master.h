@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -8,8 +10,13 @@
 
 namespace game {
 
+// Stars for a score ratio: above 0.9 three, 0.4 to 0.9 two, below 0.4 one. A ratio that is not
+// a number (0 over 0) leaves `current` as it is.
+int starsForRatio(float ratio, int current);
+
 // The level controller on the hub object: resets the attempt when enabled, spawns the player
-// into the level root in its first late step, and runs the follow camera in its physics step.
+// into the level root in its first late step, runs the follow camera, the completion window
+// and its rewards, the reload window, pause, music and the diamonds counter.
 class GameMaster final : public eng::Component {
  public:
   static constexpr const char* kTypeName = "GameMaster";
@@ -59,20 +66,64 @@ class GameMaster final : public eng::Component {
   void BtnSnd();
   // Asks the spawned player for a jump.
   void Jump();
+  // Opens the level-complete window and takes the multiplier it drew.
+  void ShowLC();
+  // Leave the level: to the next one, or to the menu (with the level record), or to the menu
+  // from any window (no record).
+  void NextLev();
+  void LevCompleteMenu();
+  void Menu();
+  // The paid restart of the reload window: 5 diamonds.
+  void ReloadScene();
+  // Rewarded adverts: 5 diamonds, or the multiplier of the level-complete window.
+  void RequestReward();
+  void RequestRewardX2();
+  void PauseGame();
+  void UnfadeMusic();
+  // Press and release of the pause window's sliders.
+  void MusicVolDown();
+  void MusicVolUp();
+  void SFXVolDown();
+  void SFXVolUp();
 
   void onEnable() override;
+  void onFrame() override;
   void onStep() override;
   void onLateFrame() override;
 
   bool playerSpawned() const { return spawnPlayer; }
   bool bonusAreaDownView() const { return bonusAreaDown; }
   eng::Vec3 cameraVelocity() const { return velocity; }
+  bool rewardCredited() const { return addedDiamonds; }
+  bool multiplierWithdrawn() const { return hideMult; }
+  bool replayOfLevel() const { return secondPlay; }
+  int scoreBonus() const { return bonusDiamond; }
+  bool musicSliderHeld() const { return musicVolSlider; }
+  bool sfxSliderHeld() const { return sfxVolSlider; }
 
  private:
   void reset();
   void spawn();
   void followCamera();
   float cameraTargetHeight(float localY, float worldY) const;
+
+  void musicStep();
+  void pauseStep();
+  void reloadWindowStep();
+  void countingStep();
+  void rewardWidgetMotion();
+  void rewardAndStars();
+  void completion();
+
+  void creditOnLeaving();
+  void raiseLevelRecord();
+  // Moves the game data on to the next level; false on the last level, which stays.
+  bool advanceLevel();
+  void showDiamondsAdded(const std::string& text, bool gain);
+  int levelNumber() const;
+  int recordReward() const;
+  int maxScore() const;
+  static bool shown(const eng::Ref<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
   eng::Vec3 velocity{0, 0, 0};
   bool hideMult = false;
@@ -83,6 +134,11 @@ class GameMaster final : public eng::Component {
   bool musicVolSlider = false;
   bool sfxVolSlider = false;
   bool secondPlay = false;
+  // The level-complete window has been opened in this attempt: only then does Menu pay.
+  bool windowOpened = false;
+  // Due time of the newest UnfadeMusic call, so a clock standing still adds no copies.
+  double unfadeDue = -1;
+  std::string textBuf;  // reused by the per-frame texts
 };
 
 }  // namespace game

@@ -222,9 +222,12 @@ TEST(MinionsDataCompletion, RequestedHalfASecondAfterTheLastDeliveryAndSoundsOnc
   EXPECT_EQ(p.sounds[6]->playCount(), 1);
   EXPECT_TRUE(p.gm->fadeMusic);
   EXPECT_TRUE(p.roster->finishSFX);
-  p.frames(100);  // the request keeps coming until a window shows; the sound does not
+  // The request comes every step until the window shows, which the level controller opens
+  // 0.5 s after handling the first one; the sound comes once.
+  p.frames(100);
   EXPECT_EQ(p.sounds[6]->playCount(), 1);
-  EXPECT_GT(p.roster->completionRequests(), 50);
+  EXPECT_TRUE(p.levelCompleteWin->activeSelf());
+  EXPECT_GE(p.roster->completionRequests(), 20);
 
   p.levelCompleteWin->setActive(true);
   const int requests = p.roster->completionRequests();

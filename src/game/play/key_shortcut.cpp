@@ -1,0 +1,20 @@
+#include "game/play/key_shortcut.h"
+
+#include "engine/input/input.h"
+#include "engine/ui/binding_codec.h"
+
+namespace game {
+
+void KeyShortcut::describe(eng::TypeBuilder<KeyShortcut>& t) {
+  t.field("key", &KeyShortcut::key).field("onPress", &KeyShortcut::onPress);
+}
+
+void KeyShortcut::onFrame() {
+  const eng::Input* input = eng::Input::of(world());
+  if (!input || !input->keyDown(key)) return;
+  // Copied: a bound operation may change this component or destroy it.
+  const std::vector<eng::Binding> bindings = onPress;
+  for (const eng::Binding& b : bindings) b.call();
+}
+
+}  // namespace game

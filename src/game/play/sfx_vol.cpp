@@ -1,0 +1,28 @@
+#include "game/play/sfx_vol.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
+#include "game/common/hub.h"
+#include "game/play/game_master.h"
+#include "game/progress/save_data.h"
+
+namespace game {
+
+void SFXVol::describe(eng::TypeBuilder<SFXVol>&) {}
+
+void SFXVol::onCreate() {
+  gameMaster.reset(findHub(world()));
+  aSource.reset(object().find<eng::AudioSource>());
+  const SaveData* data = SaveData::gameData.get();
+  if (eng::AudioSource* source = aSource.get(); source && data) source->volume = data->sfxVol;
+}
+
+void SFXVol::onFrame() {
+  const eng::SceneObject* hubObject = gameMaster.get();
+  const GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  if (!gm || !gm->pauseGame) return;
+  const SaveData* data = SaveData::gameData.get();
+  if (eng::AudioSource* source = aSource.get(); source && data) source->volume = data->sfxVol;
+}
+
+}  // namespace game
