@@ -32,6 +32,7 @@
 #include "game/props/movement_path.h"
 #include "game/props/scale_tp.h"
 #include "game/props/spark.h"
+#include "game/props/venom_part.h"
 
 namespace game {
 
@@ -78,6 +79,7 @@ void registerGameTypes() {
   t.add<PingPongRot>();
   t.add<Rot>();
   t.add<Snake>();
+  t.add<VenomPart>();
   t.add<Electricity>();
   t.add<SteamPipe>();
   t.add<Press>();

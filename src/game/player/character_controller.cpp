@@ -41,7 +41,7 @@ void CharacterController2D::describe(eng::TypeBuilder<CharacterController2D>& t)
       .field("dmgsnd", &C::dmgsnd)
       .field("playChoir", &C::playChoir)
       .field("turboSFX", &C::turboSFX);
-  t.op("Jump", &C::Jump).op("ReloadScene", &C::ReloadScene);
+  t.op("Jump", &C::Jump).op("ReloadScene", &C::ReloadScene).op("Teleport", &C::Teleport);
 }
 
 float CharacterController2D::quantiseMove(float x) {

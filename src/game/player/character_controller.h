@@ -51,10 +51,16 @@ class CharacterController2D final : public eng::Component {
 
   void Jump();
   void ReloadScene();
+  // The second half of a teleport, run 0.4 s after entering an armed pad (trigger_zones.cpp).
+  void Teleport();
 
   void onCreate() override;
   void onEnable() override;
   void onFrame() override;
+  // The level's zones, told apart by the tag of the other object (trigger_zones.cpp).
+  void onTriggerEnter(eng::Collider& other) override;
+  void onTriggerStay(eng::Collider& other) override;
+  void onTriggerExit(eng::Collider& other) override;
 
  private:
   eng::Vec2 gravity() const;
@@ -62,6 +68,12 @@ class CharacterController2D final : public eng::Component {
   void playJumpSound();
   void setAnim(bool run, bool jump, bool damage);
   void pushOut();
+  void hit();
+  void setLocalHeight(float y);
+  void startTeleport(eng::SceneObject& zone);
+  void springLaunch(eng::SceneObject& zone);
+  void bonusArea();
+  void turboPush();
 };
 
 }  // namespace game

@@ -29,10 +29,13 @@ class MovementPath final : public eng::Component {
     explicit Cursor(MovementPath* path) : path_(path) {}
     // False once the sequence has ended (no path or no points).
     bool advance();
-    eng::SceneObject* current() const;
+    // The point yielded by the last advance. It is kept, not read again from movingTo, so a
+    // follower sharing the path keeps heading for its point when another one advances.
+    eng::SceneObject* current() const { return current_.get(); }
 
    private:
     eng::Ref<MovementPath> path_;
+    eng::Ref<eng::SceneObject> current_;
     bool started_ = false;
     bool ended_ = false;
   };
