@@ -30,7 +30,9 @@ void BounceMovement::onStep() {
     const float px = pl->position().x;
     const bool near = me.x - 5 <= px && px <= me.x + 5;
     self.setLocalPosition(eng::approach(self.localPosition(), near ? pos : pos2, dt, 1));
-    if (me.x - 1 <= px && px <= me.x + 1) jump = true;
+    // The leap test sees where the monster has just moved to.
+    const float x = self.position().x;
+    if (x - 1 <= px && px <= x + 1) jump = true;
   }
   const float px = pl->position().x;
   self.setLocalScale(px < self.position().x ? eng::Vec3{-1, 1, 1} : eng::Vec3{1, 1, 1});
