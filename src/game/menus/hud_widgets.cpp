@@ -8,7 +8,8 @@
 namespace game {
 
 void DiamondsAdded::describe(eng::TypeBuilder<DiamondsAdded>& t) {
-  t.field("delay", &DiamondsAdded::delay)
+  t.field("txt", &DiamondsAdded::txt)
+      .field("delay", &DiamondsAdded::delay)
       .field("disappear", &DiamondsAdded::disappear)
       .field("plusCol", &DiamondsAdded::plusCol)
       .field("minusCol", &DiamondsAdded::minusCol)
@@ -58,7 +59,9 @@ void DiamondsAdded::Disable() {
 }
 
 void StarsAnim::describe(eng::TypeBuilder<StarsAnim>& t) {
-  t.field("curStar", &StarsAnim::curStar);
+  t.field("mainCam", &StarsAnim::mainCam)
+      .field("curStar", &StarsAnim::curStar)
+      .field("spr", &StarsAnim::spr);
 }
 
 void StarsAnim::onEnable() {

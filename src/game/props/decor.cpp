@@ -31,7 +31,12 @@ void Cloud::onStep() {
   object().setLocalPosition(p);
 }
 
-void BeeFlip::describe(eng::TypeBuilder<BeeFlip>& t) { t.field("scaleFlip", &BeeFlip::scaleFlip); }
+void BeeFlip::describe(eng::TypeBuilder<BeeFlip>& t) {
+  t.field("prevLoc", &BeeFlip::prevLoc)
+      .field("scaleFlip", &BeeFlip::scaleFlip)
+      .field("startScaleX", &BeeFlip::startScaleX)
+      .field("invertedScaleX", &BeeFlip::invertedScaleX);
+}
 
 void BeeFlip::onFirstFrame() {
   startScaleX = object().localScale().x;
@@ -66,7 +71,10 @@ void PulsingScale::onStep() {
 }
 
 void ScaleNoteAnimation::describe(eng::TypeBuilder<ScaleNoteAnimation>& t) {
-  t.field("speed", &ScaleNoteAnimation::speed).field("amount", &ScaleNoteAnimation::amount);
+  t.field("speed", &ScaleNoteAnimation::speed)
+      .field("amount", &ScaleNoteAnimation::amount)
+      .field("x", &ScaleNoteAnimation::x)
+      .field("y", &ScaleNoteAnimation::y);
 }
 
 void ScaleNoteAnimation::onStep() {
@@ -78,7 +86,9 @@ void ScaleNoteAnimation::onStep() {
 }
 
 void LineRend::describe(eng::TypeBuilder<LineRend>& t) {
-  t.field("firstEnd", &LineRend::firstEnd).field("secondEnd", &LineRend::secondEnd);
+  t.field("firstEnd", &LineRend::firstEnd)
+      .field("secondEnd", &LineRend::secondEnd)
+      .field("lineRnd", &LineRend::lineRnd);
 }
 
 void LineRend::onFrame() {

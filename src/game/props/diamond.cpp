@@ -15,6 +15,7 @@ namespace game {
 
 void Diamond::describe(eng::TypeBuilder<Diamond>& t) {
   t.field("collectDiamond", &Diamond::collectDiamond)
+      .field("gameMaster", &Diamond::gameMaster)
       .field("spark", &Diamond::spark)
       .op("Check", &Diamond::Check);
 }

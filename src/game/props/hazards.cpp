@@ -10,6 +10,7 @@ namespace game {
 
 void Snake::describe(eng::TypeBuilder<Snake>& t) {
   t.field("venomPrefab", &Snake::venomPrefab)
+      .field("part", &Snake::part)
       .field("spawnPart", &Snake::spawnPart)
       .field("snakeBite", &Snake::snakeBite)
       .op("SpawnVenom", &Snake::SpawnVenom)
@@ -181,6 +182,7 @@ void Teleport::describe(eng::TypeBuilder<Teleport>& t) {
   t.field("tp2", &Teleport::tp2)
       .field("active", &Teleport::active)
       .field("spark", &Teleport::spark)
+      .op("Spark", &Teleport::Spark)
       .op("SparkInst", &Teleport::SparkInst);
 }
 
