@@ -9,15 +9,18 @@
 #include "game/followers/portal_anim.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/followers/wobblet_sfx.h"
+#include "game/menus/counted_score.h"
 #include "game/menus/hud_widgets.h"
 #include "game/menus/level_select_nav.h"
 #include "game/menus/load_level.h"
 #include "game/menus/menu_buttons.h"
 #include "game/menus/menu_cam.h"
 #include "game/play/game_master.h"
+#include "game/play/key_shortcut.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
 #include "game/play/run_hooks.h"
+#include "game/play/sfx_vol.h"
 #include "game/player/character_controller.h"
 #include "game/player/keyboard_stick.h"
 #include "game/player/left_joystick.h"
@@ -42,6 +45,8 @@ void registerGameTypes() {
   t.add<GameMaster>();
   t.add<LevelManager>();
   t.add<MinionsList>();
+  t.add<SFXVol>();
+  t.add<KeyShortcut>();
   // Player.
   t.add<CharacterController2D>();
   t.add<LeftJoystick>();
@@ -67,6 +72,7 @@ void registerGameTypes() {
   t.add<StarsAnim>();
   t.add<Fade>();
   t.add<MultRandom>();
+  t.add<CountedScore>();
   // Advertising.
   t.add<Banner>();
   t.add<RewardedAds>();

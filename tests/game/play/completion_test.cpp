@@ -7,6 +7,7 @@
 
 #include "engine/platform/ads.h"
 #include "engine/platform/house_ads.h"
+#include "game/menus/counted_score.h"
 #include "game/play/completion_fixture.h"
 
 using eng::Vec3;
@@ -254,6 +255,22 @@ TEST(Counting, StarsClimbAsTheDisplayedScoreCounts) {
     if (seen.empty() || seen.back() != w.gm->starsCount) seen.push_back(w.gm->starsCount);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Counting, TheWindowShowsTheCountedScoreToTheNearestPoint) {
+  CompletionWorld w(3);
+  eng::SceneObject& o = w.world.createDeferred("ScoreValue");
+  eng::Text& text = o.add<eng::Text>();
+  o.add<game::CountedScore>();
+  w.world.activateTree(o);
+  w.start();
+  // The window stays shut here, so nothing but the test moves the count.
+  for (float shown : {12.4f, 12.5f, std::nextafter(900.0f, 0.0f)}) {
+    w.gm->scoreFloat = shown;
+    w.frames(1);
+    EXPECT_EQ(text.text, std::to_string(std::lround(shown))) << shown;
+  }
+  EXPECT_EQ(text.text, "900") << "a hair short of the final score shows it";
 }
 
 TEST(Records, RaisedWithTheFinalScoresStarsAndNeverLowered) {

@@ -1,0 +1,28 @@
+#include "game/menus/counted_score.h"
+
+#include <cmath>
+
+#include "engine/core/reflect.h"
+#include "game/common/hub.h"
+#include "game/play/game_master.h"
+
+namespace game {
+
+void CountedScore::describe(eng::TypeBuilder<CountedScore>&) {}
+
+void CountedScore::onEnable() {
+  mainCam.reset(findHub(world()));
+  txt.reset(object().find<eng::Text>());
+}
+
+void CountedScore::onFrame() {
+  const eng::SceneObject* hubObject = mainCam.get();
+  const GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  eng::Text* t = txt.get();
+  if (!gm || !t) return;
+  // Rounded: the count approaches the final score from below and may stop a hair short of it.
+  buf = std::to_string(std::lround(gm->scoreFloat));
+  if (t->text != buf) t->text = buf;
+}
+
+}  // namespace game
