@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/platform/prefs.h"
 #include "engine/run_hooks.h"
 #include "game/common/hub.h"
 #include "game/followers/minions_data.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
+#include "game/progress/level_records.h"
 #include "game/progress/save_data.h"
 #include "game/progress/start_level.h"
 
@@ -28,12 +30,23 @@ void addSummary(eng::World& world, nlohmann::json& out) {
   if (!gm || !roster) return;
   // The level being played is the level manager's, once it has built one.
   if (const eng::SceneObject* lm = gm->levelManager.get())
-    if (const LevelManager* m = lm->find<LevelManager>()) out["level"] = m->curLev;
+    if (const LevelManager* m = lm->find<LevelManager>()) {
+      out["level"] = m->curLev;
+      // The stars of every level's record, added up.
+      auto& prefs = eng::platform::Prefs::get();
+      int stars = 0;
+      for (std::size_t i = 0; i < m->level.size(); ++i)
+        stars += prefs.getInt(levelRecordKey(static_cast<int>(i)));
+      out["starsTotal"] = stars;
+    }
   out["wobblets"] = roster->minionsList.size();
   out["delivered"] = roster->finishedMinions;
   const MinionsList* level = gm->curLevel ? gm->curLevel->find<MinionsList>() : nullptr;
   out["maxScore"] = level ? nlohmann::json(level->maxScore) : nlohmann::json(nullptr);
   out["completionRequested"] = roster->completionRequests() > 0;
+  out["levelCompleteWindow"] = gm->levelCompleteWin && gm->levelCompleteWin->activeInHierarchy();
+  out["mult"] = gm->mult;
+  out["rewardCredited"] = gm->rewardCredited();
 }
 
 }  // namespace
