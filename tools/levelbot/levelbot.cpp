@@ -10,7 +10,10 @@
 //   pX,TOP    run toward X and jump when the flight lands on X at a ledge whose top is TOP,
 //             then wait until standing again; "pX,TOP," does the same at walking pace
 //   wN        wait N frames
-// Environment: CONTENT (content folder), DATA (data folder, default a fresh temporary one).
+//   dN        hold the joystick down for N frames (the drop into a bonus area)
+// Environment: CONTENT (content folder), DATA (data folder, default a fresh temporary one),
+// SPLIT=1 for a route that delivers in more than one go (the replay then expects a score below
+// the level's best).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +66,7 @@ bool parseMove(const std::string& text, Move& m) {
       m.slow = *end == ',';
       return *end == '\0' || (m.slow && end[1] == '\0');
     case 'w':
+    case 'd':
       m.frames = std::atoi(p);
       return m.frames > 0;
   }
@@ -85,8 +89,8 @@ bool landingX(const game::CharacterController2D& pc, eng::World& w, eng::Vec3 at
 }
 
 // Adds the route and the expectations of a full delivery to the recorded replay.
-bool annotate(const std::string& path, int argc, char** argv, int level, int wobblets,
-              int maxScore) {
+bool annotate(const std::string& path, int argc, char** argv, int level, int wobblets, int maxScore,
+              bool split) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -102,7 +106,7 @@ bool annotate(const std::string& path, int argc, char** argv, int level, int wob
     if (line.rfind("frames ", 0) == 0) {
       out += "expect level == " + std::to_string(level) + "\n";
       out += "expect delivered == " + std::to_string(wobblets) + "\n";
-      out += "expect score == " + std::to_string(maxScore) + "\n";
+      out += "expect score " + std::string(split ? "< " : "== ") + std::to_string(maxScore) + "\n";
       out += "expect completionRequested == true\n";
     }
   }
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
     }
     const auto* pc = gm && gm->player ? gm->player->find<game::CharacterController2D>() : nullptr;
     float axis = 0;
+    bool down = false;
     if (pc && next < route.size()) {
       const Move& m = route[next];
       const eng::Vec3 at = gm->player->localPosition();
@@ -190,6 +195,10 @@ int main(int argc, char** argv) {
         case 'w':
           done = ++waited >= m.frames;
           break;
+        case 'd':
+          down = true;
+          done = ++waited >= m.frames;
+          break;
       }
       if (done) {
         axis = 0;
@@ -200,7 +209,7 @@ int main(int argc, char** argv) {
         jumped = false;
       }
     }
-    in.setAxis({axis, 0});
+    in.setAxis({axis, down ? -1.0f : 0.0f});
     if (after < 0 && roster && roster->completionRequests() > 0) after = 0;
     if (after >= 0 && ++after > kFramesAfterRequest) break;
     if (!session->frame()) break;
@@ -214,5 +223,7 @@ int main(int argc, char** argv) {
     return code != 0 ? code : 1;
   }
   const int n = static_cast<int>(level->minions.size());
-  return annotate(o.record, argc, argv, o.level, n, level->maxScore) ? 0 : 1;
+  const char* split = std::getenv("SPLIT");
+  const bool splitRoute = split && std::string(split) == "1";
+  return annotate(o.record, argc, argv, o.level, n, level->maxScore, splitRoute) ? 0 : 1;
 }

@@ -1,0 +1,53 @@
+// The content check of the shipped levels: what one level must hold, and a reachability
+// estimate of its creatures and portal from the spawn point (docs/levels.md).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+class World;
+class SceneObject;
+}  // namespace eng
+
+namespace levelcheck {
+
+// A standing surface: the top of a solid box, in world units.
+struct Surface {
+  float x0, x1, top;
+};
+
+// A place the player can be sent to by a gadget (teleport pad, lift, bonus-area drop, spring).
+struct Gadget {
+  eng::Vec2 centre, half;  // the zone the player must touch
+  eng::Vec2 to;            // where the player appears (for a spring: where the launch starts)
+  float launch = 0;        // a spring's jump height, 0 for the others
+};
+
+// What the estimate needs of the player.
+struct Moves {
+  float jumpHeight = 4;   // world units the box rises in a jump
+  float runSpeed = 7.2f;  // world units per second at full run
+  float gravity = 30;
+  float halfWidth = 0.45f, halfHeight = 0.5f;
+};
+
+struct Target {
+  std::string name;
+  eng::Vec2 centre, half;
+};
+
+// Solid surfaces of the level seen over a few seconds of play (moving platforms leave a
+// surface at every place they pass), the gadgets and the player's reach.
+struct LevelShape {
+  std::vector<Surface> surfaces;
+  std::vector<Gadget> gadgets;
+  Moves moves;
+  eng::Vec2 spawn;
+};
+
+// Names of the targets that no chain of runs, jumps, falls and gadgets from the spawn reaches.
+std::vector<std::string> unreachable(const LevelShape& shape, const std::vector<Target>& targets);
+
+}  // namespace levelcheck
