@@ -51,6 +51,18 @@ bool parseFile(const std::string& rel, json& out, std::vector<LoadError>& errors
   return true;
 }
 
+// A file's top level holds one key; any other is reported like an unknown key of an object.
+bool onlyTopKey(const json& doc, const char* key, const std::string& rel,
+                std::vector<LoadError>& errors) {
+  bool ok = true;
+  for (auto& [k, v] : doc.items())
+    if (k != key) {
+      errors.push_back({rel, "/" + k, "unknown key \"" + k + "\""});
+      ok = false;
+    }
+  return ok;
+}
+
 class JsonTemplate;
 
 // Builds object trees from JSON in one file, collecting errors with their JSON pointer.
@@ -421,6 +433,7 @@ TemplateRef findTemplate(const std::string& name, std::vector<LoadError>& errors
     errors.push_back({rel, "", "a template file holds {\"template\": object}"});
     return nullptr;
   }
+  if (!onlyTopKey(doc, "template", rel, errors)) return nullptr;
   auto t = std::make_shared<JsonTemplate>(name, rel, doc["template"]);
   if (validating().count(name)) return t;  // a template that refers to itself
   // A trial build in a scratch world checks every component, field, reference and asset.
@@ -443,6 +456,7 @@ bool buildScene(World& world, const std::string& name, std::vector<LoadError>& e
     errors.push_back({rel, "", "a scene file holds {\"objects\": [...]}"});
     return false;
   }
+  if (!onlyTopKey(doc, "objects", rel, errors)) return false;
   Builder b(world, rel, errors);
   std::vector<SceneObject*> built;
   const json& objs = doc["objects"];
@@ -472,6 +486,7 @@ std::vector<LoadError> validateFile(const std::string& rel) {
       errors.push_back({rel, "", "a scene file holds {\"objects\": [...]}"});
       return errors;
     }
+    if (!onlyTopKey(doc, "objects", rel, errors)) return errors;
     Builder b(scratch, rel, errors);
     const json& objs = doc["objects"];
     for (std::size_t i = 0; i < objs.size(); ++i)

@@ -16,6 +16,8 @@ namespace eng {
 namespace {
 
 constexpr const char* kMagic = "tumbix-replay 1";
+// The largest screen side a replay may give, as for --size.
+constexpr int kMaxScreen = 16384;
 
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> out;
@@ -113,6 +115,7 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
   bool magic = false, framesGiven = false;
   std::vector<std::string> seen;  // header entries given once
   ReplayFrame* cur = nullptr;
+  int lastFrameLine = 0;
   auto fail = [&](const std::string& msg) {
     error = "line " + std::to_string(n) + ": " + msg;
     return false;
@@ -180,6 +183,7 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
       r.input.push_back({});
       cur = &r.input.back();
       cur->frame = i;
+      lastFrameLine = n;
     } else if (k == "dt") {
       if (!need(2, "dt SECONDS")) return false;
       if (!toFloat(w[1], a) || a <= 0 || a > 10) return fail("dt must be seconds above 0");
@@ -189,8 +193,10 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
         r.dt = a;
     } else if (k == "screen") {
       if (!need(3, "screen WIDTH HEIGHT")) return false;
-      if (!toFloat(w[1], a) || !toFloat(w[2], b) || a < 1 || b < 1)
-        return fail("screen size must be positive pixels");
+      // Bounded like --size: the app turns the size into whole pixels.
+      if (!toFloat(w[1], a) || !toFloat(w[2], b) || a < 1 || b < 1 || a > kMaxScreen ||
+          b > kMaxScreen)
+        return fail("screen size must be 1 to " + std::to_string(kMaxScreen) + " pixels");
       if (cur)
         cur->screen = Vec2{a, b};
       else
@@ -239,7 +245,8 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
     }
     r.frames = r.input.back().frame;
   } else if (!r.input.empty() && r.input.back().frame > r.frames) {
-    error = "frame " + std::to_string(r.input.back().frame) + " lies beyond \"frames " +
+    error = "line " + std::to_string(lastFrameLine) + ": frame " +
+            std::to_string(r.input.back().frame) + " lies beyond \"frames " +
             std::to_string(r.frames) + "\"";
     return false;
   }

@@ -49,6 +49,17 @@ bool svgHasSize(const std::string& text) {
   return (has("width=") && has("height=")) || has("viewBox=");
 }
 
+// The SVG parser draws whatever it read of a file cut short: the closing tag shows it is whole.
+bool svgComplete(const std::string& text) {
+  const auto end = text.rfind("</svg>");
+  if (end != std::string::npos)
+    return text.find_first_not_of(" \t\r\n", end + 6) == std::string::npos;
+  // Or the root element closes itself: <svg ... />.
+  const auto start = text.find("<svg");
+  const auto close = start == std::string::npos ? start : text.find('>', start);
+  return close != std::string::npos && text[close - 1] == '/';
+}
+
 std::shared_ptr<Asset> loadSprite(const std::string& path, std::string& error) {
   auto s = std::make_shared<Sprite>();
   if (!readFile(path, s->source)) {
@@ -67,8 +78,18 @@ std::shared_ptr<Asset> loadSprite(const std::string& path, std::string& error) {
         "viewBox";
     return nullptr;
   }
-  // Decoded once here to learn the natural size and to reject broken files early.
+  if (s->vector && !svgComplete(s->source)) {
+    error = "not a readable image: the SVG ends before its closing </svg>";
+    return nullptr;
+  }
+  // Decoded once here to learn the natural size and to reject broken files early. SDL makes no
+  // stream of an empty buffer, and closing that missing stream would crash.
   SDL_RWops* rw = SDL_RWFromConstMem(s->source.data(), static_cast<int>(s->source.size()));
+  if (!rw) {
+    error =
+        "not a readable image: " + std::string(s->source.empty() ? "empty file" : SDL_GetError());
+    return nullptr;
+  }
   SDL_Surface* img = s->vector ? IMG_LoadSVG_RW(rw) : IMG_LoadPNG_RW(rw);
   SDL_RWclose(rw);
   if (!img || img->w <= 0 || img->h <= 0) {

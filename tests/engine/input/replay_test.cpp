@@ -127,7 +127,10 @@ TEST(Replay, BadFilesSayWhatAndWhere) {
       {"tumbix-replay 1\nframe 1\npointer down 0 12 nan\n",
        "line 3: pointer position must be two numbers"},
       {"tumbix-replay 1\nframe 1\naxis 2 0\n", "line 3: axis values lie in -1..1"},
-      {"tumbix-replay 1\nframes 3\nframe 4\n", "frame 4 lies beyond \"frames 3\""},
+      {"tumbix-replay 1\nframes 3\nframe 4\n", "line 3: frame 4 lies beyond \"frames 3\""},
+      {"tumbix-replay 1\nscreen 1e30 720\n", "line 2: screen size must be 1 to 16384 pixels"},
+      {"tumbix-replay 1\nframe 1\nscreen 800 16385\n",
+       "line 3: screen size must be 1 to 16384 pixels"},
       {"tumbix-replay 1\nexpect score ~ 3\n",
        "line 2: expected \"expect KEY OP VALUE\" with OP one of == != < <= > >="},
   };
