@@ -1,10 +1,15 @@
 #include "app/app.h"
 
+#include <memory>
 #include <string_view>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/inspect.h"
+#include "app/web_storage.h"
+#include "engine/platform/data_dir.h"
 #endif
 
 #include "app/save_command.h"
@@ -21,6 +26,21 @@ void webFrame(void* arg) {
   if (s->frame()) return;
   s->finish();
   emscripten_cancel_main_loop();
+}
+
+// The session lives on after runApp returns: the browser keeps calling webFrame.
+std::unique_ptr<Session>& webSession() {
+  static std::unique_ptr<Session> web;
+  return web;
+}
+
+int startWeb(const Options& opt) {
+  int code = 0;
+  std::unique_ptr<Session> session = Session::start(opt, code);
+  if (!session) return code;
+  webSession() = std::move(session);
+  emscripten_set_main_loop_arg(webFrame, webSession().get(), 0, 0);
+  return 0;
 }
 #else
 // The desktop host: frames back to back, paced by vsync; without vsync, by sleeping out the
@@ -44,20 +64,42 @@ int runDesktop(Session& s) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// For the page's browser test: the summary a headless run prints at its end, and a --trace
+// value ("OBJECT_PATH:Component.field"), as JSON text; "" before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_summary() {
+  static std::string text;
+  text = webSession() ? webSession()->summary().dump() : "";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_trace(const char* spec) {
+  static std::string text;
+  text.clear();
+  FieldPath p;
+  std::string error = parseFieldPath(spec, p);
+  if (webSession() && error.empty()) text = traceValue(webSession()->world(), p, error);
+  if (!error.empty()) text = nlohmann::json{{"error", error}}.dump();
+  return text.c_str();
+}
+#endif
+
 int runApp(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "save") return runSaveCommand(argc, argv);
   Options opt;
   if (auto code = parseOptions(argc, argv, opt)) return *code;
+#ifdef __EMSCRIPTEN__
+  // Saves live in browser storage: read in before the game starts (the browser answers later,
+  // so the game starts from its callback), copied out after each write.
+  if (!opt.dataDir.empty()) eng::platform::setDataDir(opt.dataDir);
+  eng::platform::setDataWrittenHook(syncWebStorage);
+  auto code = std::make_shared<int>(0);
+  openWebStorage(eng::platform::dataDir(), [opt, code] { *code = startWeb(opt); });
+  return *code;  // a start that failed at once (no storage: node); the browser's comes later
+#else
   int code = 0;
   std::unique_ptr<Session> session = Session::start(opt, code);
   if (!session) return code;
-#ifdef __EMSCRIPTEN__
-  // The session lives on after runApp returns: the browser keeps calling webFrame.
-  static std::unique_ptr<Session> web;
-  web = std::move(session);
-  emscripten_set_main_loop_arg(webFrame, web.get(), 0, 1);
-  return 0;
-#else
   return runDesktop(*session);
 #endif
 }

@@ -169,11 +169,16 @@ bool Session::frame() {
 
 bool Session::needsPacing() const { return window_ && !window_->vsync(); }
 
-int Session::finish() {
-  int code = failure_;
+nlohmann::json Session::summary() {
   nlohmann::json summary{{"scene", world_->activeSceneName()}, {"frames", frame_}};
   if (eng::runHooks().summary) eng::runHooks().summary(*world_, summary);
   makeJsonSafe(summary);
+  return summary;
+}
+
+int Session::finish() {
+  int code = failure_;
+  const nlohmann::json summary = this->summary();
   std::printf("%s\n", summary.dump().c_str());
   std::fflush(stdout);
   if (!opt_.screenshot.empty() && code == 0 && !renderer_->screenshotWritten()) {

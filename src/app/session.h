@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/app.h"
 #include "app/inspect.h"
 #include "engine/core/world.h"
@@ -32,6 +34,8 @@ class Session {
   bool frame();
   // Whether the host should pace frames itself (a window without vsync).
   bool needsPacing() const;
+  // The run's summary so far: the scene, the frames run and the game's values.
+  nlohmann::json summary();
   // Prints the summary, writes the recording and checks the replay's expectations; the exit code.
   int finish();
 

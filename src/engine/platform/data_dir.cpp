@@ -69,7 +69,13 @@ bool makeDirs(const std::string& path, std::string& error) {
 const std::string& dataDir() {
   Dirs& d = dirs();
   if (!d.dataReady) {
-    d.data = d.dataOverride.empty() ? xdgDir("XDG_DATA_HOME", ".local/share") : d.dataOverride;
+#ifdef __EMSCRIPTEN__
+    // The page's host mounts browser storage here.
+    const std::string fallback = "/data";
+#else
+    const std::string fallback = xdgDir("XDG_DATA_HOME", ".local/share");
+#endif
+    d.data = d.dataOverride.empty() ? fallback : d.dataOverride;
     while (d.data.size() > 1 && d.data.back() == '/') d.data.pop_back();
     std::string error;
     if (!makeDirs(d.data, error)) log::error("data folder " + d.data + ": " + error);

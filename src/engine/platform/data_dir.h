@@ -5,8 +5,8 @@
 namespace eng::platform {
 
 // The app's persistent data folder: --data-dir, else $XDG_DATA_HOME/tumbix (an absolute
-// $XDG_DATA_HOME only), else ~/.local/share/tumbix. Created on first use, with its parents
-// (mode 0700); a folder that cannot be made is reported once in the log.
+// $XDG_DATA_HOME only), else ~/.local/share/tumbix; in the browser, /data. Created on first use,
+// with its parents (mode 0700); a folder that cannot be made is reported once in the log.
 const std::string& dataDir();
 void setDataDir(std::string dir);  // "" returns to the XDG rules
 

@@ -41,6 +41,7 @@ void SaveData::onCreate() {
 
 void SaveData::onEnable() {
   file_ = std::make_unique<SaveFile>(eng::platform::dataDir());
+  file_->setAfterWrite(eng::platform::dataWritten);
   PlayerData d;
   if (file_->read(d).outcome == SaveRead::Loaded) copyFrom(d);
 }
