@@ -36,6 +36,7 @@
 #include "game/props/scale_tp.h"
 #include "game/props/spark.h"
 #include "game/props/venom_part.h"
+#include "game/props/world_canvas.h"
 
 namespace game {
 
@@ -86,6 +87,7 @@ void registerGameTypes() {
   t.add<Rot>();
   t.add<Snake>();
   t.add<VenomPart>();
+  t.add<WorldCanvas>();
   t.add<Electricity>();
   t.add<SteamPipe>();
   t.add<Press>();
