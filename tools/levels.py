@@ -17,7 +17,7 @@ THEMES = {
     },
 }
 
-ORDER = ["Hop", "Chain"]
+ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass"]
 
 # Split routes for the levels made by hand elsewhere (their full routes are in their replays).
 EXTRA_ROUTES = {
@@ -60,7 +60,110 @@ def chain(L):
     return lv
 
 
-_MAKERS = {"Hop": hop, "Chain": chain}
+def inst(template, name, x, y, overrides=None, **extra):
+    o = {"instance": template, "name": name, "position": [x, y]}
+    if overrides:
+        o["overrides"] = overrides
+    o.update(extra)
+    return o
+
+
+def prickles(L):
+    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], seed=4)
+    lv.ground(-1100, 3700)
+    for i, x in enumerate([300, 1150, 1350, 2300]):
+        lv.thing(inst("Spikes", f"Spikes{i + 1}", x, -350))
+    lv.platform(1250, -100)
+    lv.wobblet(700)
+    lv.wobblet(1250, -100)
+    lv.wobblet(2900)
+    lv.portal(3350)
+    lv.route = "p600,-350 g700 p1250,-100 g1250 p1750,-350 p2650,-350 g2900 g3350"
+    lv.split = "p600,-350 g700 p1250,-100 g1250 p1750,-350 p2650,-350 p3150,-350 g3350 g2900 g3350"
+    return lv
+
+
+def cellar(L):
+    lv = L("Cellar", left=-1100, right=3800, spawn=-800, bg=[0.66, 0.8, 0.98, 1], seed=5,
+           bonus_down=True)
+    lv.ground(-1100, 800)
+    lv.cellar(800, 2000)
+    lv.ground(2000, 3800)
+    lv.platform(500, -150)
+    lv.thing(inst("BonusHatch", "Hatch", 1000, -350))
+    lv.thing(inst("BonusArea", "BonusArea", 1400, -650))
+    lv.thing(inst("Diamond", "Diamond", 1450, -690))
+    lv.thing(inst("SteamLift", "Lift", 1900, -750))
+    lv.wobblet(200)
+    lv.wobblet(500, -150)
+    lv.wobblet(1650, -750)
+    lv.wobblet(2700)
+    lv.portal(3300)
+    lv.route = "g200 p500,-150 g500 g1000 d20 g1900 g3300"
+    lv.split = "g200 p500,-150 g500 g2400 p3000,-350 g3300 g1000 d20 g1900 g3300"
+    return lv
+
+
+def lift(L):
+    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], seed=6)
+    lv.ground(-1100, 850)
+    lv.ground(850, 1150, top=-520, deco=False)
+    lv.ground(1150, 2000, top=0)
+    lv.ground(3000, 4200)
+    lv.thing(inst("KillZone", "Pit", 2500, -900))
+    # The lift rides from the shaft's floor to just under the ledge's top.
+    lv.thing(inst("MovingPlatformLift", "Lift1", 1000, -500))
+    lv.thing(inst("MovingPlatform", "Ferry1", 2500, -80))
+    lv.wobblet(400)
+    lv.wobblet(1600, 0)
+    lv.wobblet(3400)
+    lv.portal(3850)
+    up = "g400 g780 aLift1/Platform,y-500 g1000 aLift1/Platform,y-60 p1400,0 g1600 g1950 "
+    ferry = "aFerry1/Platform,x2240 p2230,-50 fFerry1/Platform,x2610 p3200,-350 "
+    lv.route = up + ferry + "g3400 g3850"
+    lv.split = up + ferry + "p3600,-350 g3850 g3400 g3850"
+    return lv
+
+
+def boing(L):
+    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], seed=7)
+    lv.ground(-1100, 4450)
+    lv.ground(1500, 2600, top=350)
+    lv.ground(3450, 4450, top=350)
+    lv.platform(2300, 650)
+    lv.thing(inst("Spring", "Spring1", 1100, -350))
+    lv.thing(inst("Spring", "Spring2", 3000, -350))
+    lv.wobblet(400)
+    lv.wobblet(1700, 350)
+    lv.wobblet(2300, 650)
+    lv.wobblet(4250, 350)
+    lv.portal(3900, 350)
+    first = "g400 g1100 g1700 p2300,650 g2300 s2720 w50 g3000 "
+    lv.route = first + "g3600 p4300,350 g4250 g3900"
+    lv.split = first + "g3900 g4250 g3900"
+    return lv
+
+
+def overpass(L):
+    lv = L("Overpass", left=-1100, right=4000, spawn=-800, bg=[0.92, 0.84, 1.0, 1], seed=8)
+    lv.ground(-1100, 4000)
+    lv.ground(1250, 1750, top=50, bottom=-70)
+    lv.platform(1000, -150)
+    lv.platform(3400, -100)
+    lv.wobblet(0)
+    lv.wobblet(600)
+    lv.wobblet(2200)
+    lv.wobblet(2800)
+    lv.wobblet(3400, -100)
+    lv.portal(1500)
+    # The portal waits under the bridge: the way over it keeps the chain whole.
+    lv.route = "g600 p1000,-150 p1350,50 g1800 g2800 p3400,-100 g1500"
+    lv.split = "g1500 g2800 p3400,-100 g1500"
+    return lv
+
+
+_MAKERS = {"Hop": hop, "Chain": chain, "Prickles": prickles, "Cellar": cellar, "Lift": lift,
+           "Boing": boing, "Overpass": overpass}
 
 
 def describe(L, name):

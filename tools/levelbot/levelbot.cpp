@@ -11,9 +11,15 @@
 //             then wait until standing again; "pX,TOP," does the same at walking pace
 //   wN        wait N frames
 //   dN        hold the joystick down for N frames (the drop into a bonus area)
+//   aPATH,xX  wait until the object at PATH under the level root is within 20 of x = X
+//             (aPATH,yY: of y = Y); for moving platforms
+//   fPATH,xX  like aPATH,xX, walking slowly after the object meanwhile (riding a platform)
+//   oPATH     wait until the object at PATH is off (inactive, or its collider disabled),
+//   OPATH     or on again; for hazards that come and go
 // Environment: CONTENT (content folder), DATA (data folder, default a fresh temporary one),
 // SPLIT=1 for a route that delivers in more than one go (the replay then expects a score below
 // the level's best).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +33,7 @@
 #include "app/session.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/common/hub.h"
 #include "game/followers/minions_data.h"
@@ -39,6 +46,7 @@ namespace {
 constexpr float kLevelUnitsPerWorldUnit = 100;
 constexpr float kHalfHeight = 50;  // the player's box is 100 level units tall
 constexpr float kArrive = 15;
+constexpr float kNear = 20;
 constexpr int kFramesAfterRequest = 12;
 constexpr long long kMaxFrames = 20000;
 
@@ -47,6 +55,8 @@ struct Move {
   float x = 0, top = 0;
   bool slow = false;
   int frames = 0;
+  std::string path;
+  char axis = 'x';
 };
 
 bool parseMove(const std::string& text, Move& m) {
@@ -69,8 +79,44 @@ bool parseMove(const std::string& text, Move& m) {
     case 'd':
       m.frames = std::atoi(p);
       return m.frames > 0;
+    case 'a':
+    case 'f': {
+      const std::size_t comma = text.rfind(',');
+      if (comma == std::string::npos || comma + 2 >= text.size()) return false;
+      m.path = text.substr(1, comma - 1);
+      m.axis = text[comma + 1];
+      m.x = std::strtof(text.c_str() + comma + 2, &end);
+      return (m.axis == 'x' || m.axis == 'y') && *end == '\0';
+    }
+    case 'o':
+    case 'O':
+      m.path = text.substr(1);
+      return true;
   }
   return false;
+}
+
+// The object at `path` under the level root, or null.
+eng::SceneObject* levelObject(const game::GameMaster& gm, const std::string& path) {
+  eng::SceneObject* o = gm.curLevel.get();
+  std::size_t from = 0;
+  while (o && from <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    eng::SceneObject* next = nullptr;
+    for (eng::SceneObject* c : o->children())
+      if (c->name() == name) next = c;
+    o = next;
+    from = slash + 1;
+  }
+  return o;
+}
+
+// Whether a hazard object takes part now: active, with its collider (if any) enabled.
+bool isOn(const eng::SceneObject& o) {
+  if (!o.activeInHierarchy()) return false;
+  const auto* c = o.find<eng::Collider>();
+  return !c || c->enabled();
 }
 
 // Where a jump taken now comes down at height `landY`, holding the current horizontal speed.
@@ -199,6 +245,24 @@ int main(int argc, char** argv) {
           down = true;
           done = ++waited >= m.frames;
           break;
+        case 'a':
+        case 'f':
+        case 'o':
+        case 'O': {
+          const eng::SceneObject* o = levelObject(*gm, m.path);
+          if (!o) {
+            std::fprintf(stderr, "move %zu: no object %s in the level\n", next + 1, m.path.c_str());
+            return 2;
+          }
+          if (m.kind == 'a' || m.kind == 'f') {
+            const eng::Vec3 p = o->position() / gm->curLevel->lossyScale().x;
+            done = std::fabs((m.axis == 'x' ? p.x : p.y) - m.x) < kNear;
+            if (m.kind == 'f' && std::fabs(p.x - at.x) > kNear) axis = p.x > at.x ? 0.3f : -0.3f;
+          } else {
+            done = isOn(*o) == (m.kind == 'O');
+          }
+          break;
+        }
       }
       if (done) {
         axis = 0;
