@@ -103,9 +103,12 @@ void ParticleSystem::collide() {
   if (!physics || particles_.empty()) return;
   hits_.clear();
   SceneObject* self = &object();
+  // Nothing moves during the sweep: every particle's query shares one look at the scene.
+  const Physics::QueryBatch queries = physics->queryBatch();
   for (Particle& p : particles_) {
     const float s = std::max(sizeOf(p), 1e-3f);
-    for (Collider* c : physics->overlapBox(p.pos, {s, s})) {
+    queries.overlapBox(p.pos, {s, s}, found_);
+    for (Collider* c : found_) {
       if (c->trigger || !c->isActiveAndEnabled() || &c->object() == self) continue;
       hits_.emplace_back(&c->object());
       p.age = p.life;  // removed below

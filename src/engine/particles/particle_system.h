@@ -8,10 +8,12 @@
 
 namespace eng {
 
+class Collider;
+
 // Simple particle emitter in world space. With `collides`, particles that touch a solid
 // (non-trigger) collider of another object are removed and the components on this object get
 // onParticleHit with the object hit, once per particle. Randomness is the world's generator.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
   static void describe(TypeBuilder<ParticleSystem>& t);
@@ -62,6 +64,7 @@ class ParticleSystem : public Component {
   void collide();
   std::vector<Particle> particles_;
   std::vector<Ref<SceneObject>> hits_;  // scratch: objects hit this step, one per particle
+  std::vector<Collider*> found_;        // scratch: one particle's query
   bool playing_ = false;
   float elapsed_ = 0, emitDebt_ = 0;
 };

@@ -13,27 +13,6 @@ WorldBox worldBoxOf(const Collider& c) {
           c.worldAngle() * kDegToRad};
 }
 
-Pose poseOf(const SceneObject& o) {
-  const Vec3 p = o.position();
-  return {b2Vec2(p.x, p.y), o.worldAngleZ()};
-}
-
-BoxShape shapeOf(const Collider& c) {
-  const Vec3 s = c.object().lossyScale();
-  const Vec2 half = c.worldHalfSize();
-  return {b2Vec2(std::max(half.x, kMinHalfExtent), std::max(half.y, kMinHalfExtent)),
-          b2Vec2(c.offset.x * s.x, c.offset.y * s.y)};
-}
-
-bool finite(const Pose& p) {
-  return std::isfinite(p.p.x) && std::isfinite(p.p.y) && std::isfinite(p.degrees);
-}
-
-bool finite(const BoxShape& s) {
-  return std::isfinite(s.half.x) && std::isfinite(s.half.y) && std::isfinite(s.center.x) &&
-         std::isfinite(s.center.y);
-}
-
 b2PolygonShape boxPolygon(b2Vec2 half) {
   b2PolygonShape poly;
   poly.SetAsBox(half.x, half.y);
@@ -46,12 +25,13 @@ namespace {
 // The largest gap between `b` and a face of `a`, along that face's normal.
 float faceSeparation(const b2PolygonShape& a, const b2Transform& ta, const b2PolygonShape& b,
                      const b2Transform& tb) {
+  b2Vec2 worldB[b2_maxPolygonVertices];
+  for (int j = 0; j < b.m_count; ++j) worldB[j] = b2Mul(tb, b.m_vertices[j]);
   float best = -b2_maxFloat;
   for (int i = 0; i < a.m_count; ++i) {
     const b2Vec2 n = b2Mul(ta.q, a.m_normals[i]), v = b2Mul(ta, a.m_vertices[i]);
     float gap = b2_maxFloat;
-    for (int j = 0; j < b.m_count; ++j)
-      gap = std::min(gap, b2Dot(n, b2Mul(tb, b.m_vertices[j]) - v));
+    for (int j = 0; j < b.m_count; ++j) gap = std::min(gap, b2Dot(n, worldB[j] - v));
     best = std::max(best, gap);
   }
   return best;

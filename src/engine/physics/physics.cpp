@@ -56,6 +56,7 @@ void Physics::setLayersMeet(int a, int b, bool meet) {
   set(impl_->meet[a], b);
   set(impl_->meet[b], a);
   impl_->refilter = true;
+  impl_->retrackAll = true;
 }
 
 bool Physics::layersMeet(int a, int b) const {
@@ -71,12 +72,44 @@ std::vector<Collider*> Physics::overlapBox(Vec2 center, Vec2 size) const {
   return overlapBox(center, size, impl_->queryMask);
 }
 
+namespace {
+
+bool finiteBox(Vec2 center, Vec2 size) {
+  return std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(size.x) &&
+         std::isfinite(size.y);
+}
+
+}  // namespace
+
 std::vector<Collider*> Physics::overlapBox(Vec2 center, Vec2 size, std::uint32_t layerMask) const {
+  std::vector<Collider*> out;
+  if (!finiteBox(center, size)) return out;
+  impl_->sync(0);
+  query(center, size, layerMask, out);
+  return out;
+}
+
+void Physics::overlapBox(Vec2 center, Vec2 size, std::vector<Collider*>& out) const {
+  out.clear();
+  if (!finiteBox(center, size)) return;
+  impl_->sync(0);
+  query(center, size, impl_->queryMask, out);
+}
+
+Physics::QueryBatch Physics::queryBatch() const {
+  impl_->sync(0);
+  return QueryBatch(*this);
+}
+
+void Physics::QueryBatch::overlapBox(Vec2 center, Vec2 size, std::vector<Collider*>& out) const {
+  physics_.query(center, size, physics_.impl_->queryMask, out);
+}
+
+void Physics::query(Vec2 center, Vec2 size, std::uint32_t layerMask,
+                    std::vector<Collider*>& out) const {
   Impl& m = *impl_;
-  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(size.x) ||
-      !std::isfinite(size.y))
-    return {};
-  m.sync(0);
+  out.clear();
+  if (!finiteBox(center, size)) return;
   const b2Vec2 c(center.x, center.y);
   const b2Vec2 half(std::max(std::abs(size.x) * 0.5f, kMinHalfExtent),
                     std::max(std::abs(size.y) * 0.5f, kMinHalfExtent));
@@ -96,10 +129,7 @@ std::vector<Collider*> Physics::overlapBox(Vec2 center, Vec2 size, std::uint32_t
   }
   std::sort(m.hits.begin(), m.hits.end(),
             [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
-  std::vector<Collider*> out;
-  out.reserve(m.hits.size());
   for (const ColliderRec* r : m.hits) out.push_back(r->collider);
-  return out;
 }
 
 Separation Physics::separation(const Collider& a, const Collider& b) const {

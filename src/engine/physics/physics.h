@@ -41,6 +41,21 @@ class Physics : public System {
   // Every enabled collider overlapping an unrotated box, in a stable order.
   std::vector<Collider*> overlapBox(Vec2 center, Vec2 size) const;
   std::vector<Collider*> overlapBox(Vec2 center, Vec2 size, std::uint32_t layerMask) const;
+  // The same into `out` (replaced), whose storage is reused: no allocation once it has grown.
+  void overlapBox(Vec2 center, Vec2 size, std::vector<Collider*>& out) const;
+
+  // Queries that share one look at the scene: Box2D is brought up to date once, when the batch
+  // is made, so nothing may move, appear or go away between its queries.
+  class QueryBatch {
+   public:
+    void overlapBox(Vec2 center, Vec2 size, std::vector<Collider*>& out) const;
+
+   private:
+    friend class Physics;
+    explicit QueryBatch(const Physics& physics) : physics_(physics) {}
+    const Physics& physics_;
+  };
+  QueryBatch queryBatch() const;
   Separation separation(const Collider& a, const Collider& b) const;
 
   void physicsStep(World& w, float dt) override;
@@ -52,11 +67,14 @@ class Physics : public System {
   Impl& impl() { return *impl_; }
 
  private:
+  // overlapBox against Box2D as it stands, without bringing it up to date first.
+  void query(Vec2 center, Vec2 size, std::uint32_t layerMask, std::vector<Collider*>& out) const;
+
   std::unique_ptr<Impl> impl_;
 };
 
 // Scene-level physics settings, applied when created.
-class PhysicsSettings : public Component {
+class PhysicsSettings final : public Component {
  public:
   static constexpr const char* kTypeName = "PhysicsSettings";
   static void describe(TypeBuilder<PhysicsSettings>& t);

@@ -1,6 +1,8 @@
 // Contacts: triggers tracked by the engine after each step, solid contacts read from Box2D, and
 // the callbacks delivered to both objects once the step is over.
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_impl.h"
@@ -19,6 +21,20 @@ class Collect final : public b2QueryCallback {
 
  private:
   std::vector<b2Fixture*>& out_;
+};
+
+class CollectProxies final {
+ public:
+  CollectProxies(const b2DynamicTree& tree, std::vector<ColliderRec*>& out)
+      : tree_(tree), out_(out) {}
+  bool QueryCallback(int proxy) {
+    out_.push_back(static_cast<ColliderRec*>(tree_.GetUserData(proxy)));
+    return true;
+  }
+
+ private:
+  const b2DynamicTree& tree_;
+  std::vector<ColliderRec*>& out_;
 };
 
 ContactPair ordered(ColliderRec* a, ColliderRec* b) {
@@ -56,28 +72,81 @@ void Physics::Impl::queryFixtures(const b2AABB& box) {
   world->QueryAABB(&collect, box);
 }
 
+namespace {
+
+bool samePose(const b2Transform& a, const b2Transform& b) {
+  return std::memcmp(&a, &b, sizeof(b2Transform)) == 0;
+}
+
+}  // namespace
+
 void Physics::Impl::trackTriggers() {
-  triggerScratch.clear();
+  // Whether two colliders touch depends only on their fixtures, flags, layers and poses. Pairs
+  // of colliders that kept all of these since the last step keep their answer; colliders that
+  // changed look for their contacts afresh, which gives the same pairs as testing everything.
+  std::uint32_t layersInUse = 0, triggerLayers = 0;
   for (auto& up : colliders) {
     ColliderRec& r = *up;
-    if (!r.fixture || !r.trigger) continue;
-    const b2Shape& shape = *r.fixture->GetShape();
+    r.changed = retrackAll || r.version != r.trackedVersion;
+    r.trackedVersion = r.version;
+    if (!r.fixture) {
+      dropProxy(r);
+      continue;
+    }
     const b2Transform& xf = r.fixture->GetBody()->GetTransform();
-    b2AABB box;
-    shape.ComputeAABB(&box, xf, 0);
-    queryFixtures(box);
+    if (!samePose(xf, r.trackedPose)) r.changed = true;
+    r.trackedPose = xf;
+    if (r.changed) {
+      r.fixture->GetShape()->ComputeAABB(&r.trackedBox, xf, 0);
+      if (r.proxy >= 0 && r.proxyLayer != r.layer) dropProxy(r);
+      if (r.proxy < 0) {
+        r.proxy = layerTrees[r.layer].CreateProxy(r.trackedBox, &r);
+        r.proxyLayer = r.layer;
+      } else {
+        layerTrees[r.layer].MoveProxy(r.proxy, r.trackedBox, b2Vec2_zero);
+      }
+    }
+    layersInUse |= 1u << r.layer;
+    if (r.trigger) triggerLayers |= 1u << r.layer;
+  }
+  retrackAll = false;
+
+  triggerKept.clear();
+  for (const ContactPair& p : triggerPairs)
+    if (!p.a->changed && !p.b->changed) triggerKept.push_back(p);
+
+  triggerFound.clear();
+  for (auto& up : colliders) {
+    ColliderRec& r = *up;
+    if (!r.fixture || !r.changed) continue;
+    // A pair needs a trigger on one side and layers that meet: only the trees of such layers
+    // can hold a partner.
+    const std::uint32_t partners = meet[r.layer] & (r.trigger ? layersInUse : triggerLayers);
+    if (!partners) continue;
+    candidates.clear();
+    for (int layer = 0; layer < 32; ++layer)
+      if ((partners >> layer) & 1u) {
+        CollectProxies collect(layerTrees[layer], candidates);
+        layerTrees[layer].Query(&collect, r.trackedBox);
+      }
+    const b2Shape& shape = *r.fixture->GetShape();
+    const b2Transform& xf = r.trackedPose;
     const SceneObject* self = &r.collider->object();
-    for (b2Fixture* f : found) {
-      ColliderRec* other = recOf(f);
-      if (other == &r || &other->collider->object() == self) continue;
-      if (other->trigger && other->order < r.order) continue;  // found from the other side
+    for (ColliderRec* other : candidates) {
+      if (!r.trigger && !other->trigger) continue;  // solid pairs are Box2D's
       if (!meets(r.layer, other->layer)) continue;
-      if (polygonSeparation(shape, xf, *f->GetShape(), f->GetBody()->GetTransform()) >= kTouch)
+      if (other == &r || (other->changed && other->order < r.order)) continue;  // or found already
+      if (&other->collider->object() == self) continue;
+      if (polygonSeparation(shape, xf, *other->fixture->GetShape(), other->trackedPose) >= kTouch)
         continue;
-      triggerScratch.push_back(ordered(&r, other));
+      triggerFound.push_back(ordered(&r, other));
     }
   }
-  std::sort(triggerScratch.begin(), triggerScratch.end());
+  std::sort(triggerFound.begin(), triggerFound.end());
+  // The kept pairs are in order already: merge rather than sort them again.
+  triggerScratch.clear();
+  std::merge(triggerKept.begin(), triggerKept.end(), triggerFound.begin(), triggerFound.end(),
+             std::back_inserter(triggerScratch));
   events.clear();
   auto add = [this](ContactEvent kind) {
     return [this, kind](const ContactPair& p) {
@@ -87,6 +156,12 @@ void Physics::Impl::trackTriggers() {
   diff(triggerPairs, triggerScratch, add(ContactEvent::Stay), add(ContactEvent::Exit),
        add(ContactEvent::Enter));
   triggerPairs.swap(triggerScratch);
+}
+
+void Physics::Impl::dropProxy(ColliderRec& r) {
+  if (r.proxy < 0) return;
+  layerTrees[r.proxyLayer].DestroyProxy(r.proxy);
+  r.proxy = -1;
 }
 
 void Physics::Impl::trackCollisions() {

@@ -2,13 +2,17 @@
 // Internal to engine/physics: the Box2D world and the engine's records of colliders and bodies.
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/physics.h"
 
 namespace eng {
@@ -40,6 +44,15 @@ struct ColliderRec {
   int layer = 0;
   bool trigger = false;
   bool warned = false;  // a bad layer or a non-finite transform was logged once
+  // Raised whenever the fixture is made or dropped, or its trigger flag or layer changes.
+  std::uint32_t version = 0;
+  // What the last trigger tracking saw, and whether this tracking sees a change.
+  std::uint32_t trackedVersion = ~0u;
+  b2Transform trackedPose{b2Vec2_zero, b2Rot(0)};
+  b2AABB trackedBox;
+  bool changed = true;
+  int proxy = -1;  // in the trigger tracking's tree of layer proxyLayer
+  int proxyLayer = 0;
 };
 
 struct BodyRec {
@@ -52,7 +65,8 @@ struct BodyRec {
   b2Vec2 velocity{0, 0};     // set before the Box2D body exists
   b2Vec2 ownVelocity{0, 0};  // a kinematic body's own velocity, added to the motion by code
   bool velocitySet = false;
-  bool displaced = false;  // a kinematic body moved to its transform since the last step
+  bool poseFinite = false;  // its object's pose, as the last sync read it, was finite
+  bool displaced = false;   // a kinematic body moved to its transform since the last step
   bool massDirty = true;
   bool warned = false;
   float appliedMass = -1;
@@ -104,6 +118,7 @@ struct Physics::Impl {
   // Fills `found` with the fixtures whose broadphase boxes touch `box`.
   void queryFixtures(const b2AABB& box);
   void trackTriggers();
+  void dropProxy(ColliderRec& r);
   void trackCollisions();
   void deliver(std::vector<PendingEvent>& events);
   void endContactsOf(SceneObject& o);
@@ -122,11 +137,17 @@ struct Physics::Impl {
   std::uint32_t queryMask = ~(1u << 2);
   bool queriesHitTriggers = false;
   bool refilter = false;
+  bool retrackAll = false;  // which layers meet changed: every trigger pair is tested again
 
   // Contacts as of the last step, sorted; scratch space reused every step.
-  std::vector<ContactPair> triggerPairs, triggerScratch, solidPairs, solidScratch;
+  std::vector<ContactPair> triggerPairs, triggerScratch, triggerKept, triggerFound;
+  std::vector<ContactPair> solidPairs, solidScratch;
   std::vector<PendingEvent> events;
   std::vector<b2Fixture*> found;
+  // The trigger tracking's own broadphase, a tree per layer: a collider looks only in the trees
+  // of layers that meet its own.
+  b2DynamicTree layerTrees[32];
+  std::vector<ColliderRec*> candidates;
   std::vector<ColliderRec*> hits;
 };
 
@@ -141,11 +162,26 @@ struct WorldBox {
   float angle;
 };
 WorldBox worldBoxOf(const Collider& c);
-Pose poseOf(const SceneObject& o);
+// Inline: every sync reads these for every collider and body.
+inline Pose poseOf(const SceneObject& o) {
+  const Vec3 p = o.position();
+  return {b2Vec2(p.x, p.y), o.worldAngleZ()};
+}
 // The collider's box in its object's space (scaled), which is its Box2D body's space.
-BoxShape shapeOf(const Collider& c);
-bool finite(const Pose& p);
-bool finite(const BoxShape& s);
+inline BoxShape shapeOf(const Collider& c) {
+  const Vec3 s = c.object().lossyScale();
+  // Collider::worldHalfSize, from the scale already at hand.
+  const Vec2 half{std::abs(c.size.x * s.x) * 0.5f, std::abs(c.size.y * s.y) * 0.5f};
+  return {b2Vec2(std::max(half.x, kMinHalfExtent), std::max(half.y, kMinHalfExtent)),
+          b2Vec2(c.offset.x * s.x, c.offset.y * s.y)};
+}
+inline bool finite(const Pose& p) {
+  return std::isfinite(p.p.x) && std::isfinite(p.p.y) && std::isfinite(p.degrees);
+}
+inline bool finite(const BoxShape& s) {
+  return std::isfinite(s.half.x) && std::isfinite(s.half.y) && std::isfinite(s.center.x) &&
+         std::isfinite(s.center.y);
+}
 // A box centred on its origin for exact tests, with no skin.
 b2PolygonShape boxPolygon(b2Vec2 half);
 // Separation of two boxes along the best separating axis, skin ignored: negative when they

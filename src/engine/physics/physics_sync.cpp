@@ -57,6 +57,7 @@ void Physics::Impl::addCollider(Collider& c) {
 
 void Physics::Impl::removeCollider(ColliderRec& r) {
   dropFixture(r);
+  dropProxy(r);
   if (r.ownBody) world->DestroyBody(r.ownBody);
   dropPairsOf(triggerPairs, &r);
   dropPairsOf(solidPairs, &r);
@@ -79,6 +80,7 @@ void Physics::Impl::removeBody(BodyRec& r) {
       if (c->body == &r) {
         c->fixture = nullptr;
         c->body = nullptr;
+        ++c->version;
       }
     world->DestroyBody(r.body);
   }
@@ -90,6 +92,7 @@ void Physics::Impl::dropFixture(ColliderRec& r) {
   if (!r.fixture) return;
   r.fixture->GetBody()->DestroyFixture(r.fixture);
   r.fixture = nullptr;
+  ++r.version;
   if (r.body) r.body->massDirty = true;
   r.body = nullptr;
 }
@@ -112,7 +115,8 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
     o.setPosition({p.x + r.ownVelocity.x * stepDt, p.y + r.ownVelocity.y * stepDt, p.z});
   }
   Pose now = poseOf(o);
-  if (!finite(now)) {
+  r.poseFinite = finite(now);
+  if (!r.poseFinite) {
     warnOnce(r.warned, "physics: " + o.path() + " has a non-finite transform; its body waits");
     return;
   }
@@ -198,8 +202,10 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     return;
   }
   const BoxShape shape = shapeOf(c);
-  const Pose now = poseOf(o);
-  if (!finite(shape) || !finite(now)) {
+  // A collider on a body has its body's pose, which the body's sync has just read.
+  Pose now;
+  const bool poseFinite = br ? br->poseFinite : finite(now = poseOf(o));
+  if (!finite(shape) || !poseFinite) {
     warnOnce(r.warned, "physics: collider of " + o.path() + " has a non-finite box or transform");
     return;
   }
@@ -247,16 +253,19 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     r.body = br;
     if (br) br->massDirty = true;
     r.fixture = target->CreateFixture(&d);
+    ++r.version;
     return;
   }
   if (r.trigger != c.trigger) {
     r.trigger = c.trigger;
     r.fixture->SetSensor(c.trigger);
     r.fixture->Refilter();
+    ++r.version;
   }
   if (r.layer != layer) {
     r.layer = layer;
     r.fixture->Refilter();
+    ++r.version;
   }
 }
 

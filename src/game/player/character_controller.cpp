@@ -153,8 +153,8 @@ void CharacterController2D::pushOut() {
   const eng::Physics* physics = eng::Physics::of(world());
   if (!own || !physics) return;
   // The box is centred on the object itself: the collider's offset and the scale are not used.
-  const std::vector<eng::Collider*> hits = physics->overlapBox(object().position().xy(), own->size);
-  for (eng::Collider* hit : hits) {
+  physics->overlapBox(object().position().xy(), own->size, hits_);
+  for (eng::Collider* hit : hits_) {
     if (hit == own) continue;
     const eng::Separation s = physics->separation(*hit, *own);
     if (!s.valid || !s.overlapped) continue;

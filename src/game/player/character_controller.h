@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -74,6 +76,8 @@ class CharacterController2D final : public eng::Component {
   void springLaunch(eng::SceneObject& zone);
   void bonusArea();
   void turboPush();
+
+  std::vector<eng::Collider*> hits_;  // the push-out's query, kept so a frame does not allocate
 };
 
 }  // namespace game
