@@ -48,7 +48,7 @@ void registerAnimTypes();
 // on the object get onStateEntered when a state begins: the entry state at the first frame
 // after each enable, later states as their transitions fire. Bool parameters start false and
 // keep their values across disable and enable.
-class Animator : public Component {
+class Animator final : public Component {
  public:
   static constexpr const char* kTypeName = "Animator";
   static void describe(TypeBuilder<Animator>& t);

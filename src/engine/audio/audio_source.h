@@ -8,7 +8,7 @@ namespace eng {
 // once per frame. Play position and the end of a clip are kept here, the same with or without a
 // sound device: the audio system advances them by the frame's real (unscaled) time, so sounds run
 // on and finish while the game's time scale is 0.
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
   static constexpr const char* kTypeName = "AudioSource";
   static void describe(TypeBuilder<AudioSource>& t);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/world.h"
 
@@ -89,8 +90,18 @@ SceneObject* SceneObject::findChild(std::string_view n) const {
   return nullptr;
 }
 
+const Mat3& SceneObject::localRotation() const {
+  // Compared bit for bit: -0 and +0 build different matrices, and NaN is never equal.
+  if (!rotationBuilt_ || std::memcmp(&rotationOf_, &localEuler_, sizeof(Vec3)) != 0) {
+    rotation_ = Mat3::fromEuler(localEuler_);
+    rotationOf_ = localEuler_;
+    rotationBuilt_ = true;
+  }
+  return rotation_;
+}
+
 Mat3 SceneObject::worldRotation() const {
-  const Mat3 local = Mat3::fromEuler(localEuler_);
+  const Mat3& local = localRotation();
   return parent_ ? parent_->worldRotation() * local : local;
 }
 
@@ -106,13 +117,13 @@ Vec3 SceneObject::lossyScale() const {
 
 Vec3 SceneObject::transformPoint(Vec3 l) const {
   const Vec3 scaled{l.x * localScale_.x, l.y * localScale_.y, l.z * localScale_.z};
-  const Vec3 inParent = Mat3::fromEuler(localEuler_) * scaled + localPosition_;
+  const Vec3 inParent = localRotation() * scaled + localPosition_;
   return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
 Vec3 SceneObject::inverseTransformPoint(Vec3 w) const {
   const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(w) : w;
-  const Vec3 r = Mat3::fromEuler(localEuler_).transposed() * (inParent - localPosition_);
+  const Vec3 r = localRotation().transposed() * (inParent - localPosition_);
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -53,6 +54,8 @@ class SceneObject : public Lifetime {
 
   Vec3 position() const;
   void setPosition(Vec3 world);
+  // The rotation of the local Euler angles.
+  const Mat3& localRotation() const;
   Mat3 worldRotation() const;
   // Product of the scales up the chain (exact without rotated non-uniform parents).
   Vec3 lossyScale() const;
@@ -75,9 +78,16 @@ class SceneObject : public Lifetime {
   Component& addByType(const TypeInfo& type);
   template <class T>
   T* find() const {
-    for (auto& c : components_)
-      if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto& c : components_) {
+      if (c->removed_) continue;
+      // Every component carries the type record of its own class, so a final class is
+      // recognised by that record without a cast.
+      if constexpr (std::is_final_v<T>) {
+        if (c->type_ == &typeInfo<T>()) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   template <class T>
@@ -125,6 +135,10 @@ class SceneObject : public Lifetime {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{}, localScale_{1, 1, 1}, localEuler_{};
+  // localRotation() for the angles in rotationOf_: rebuilt only when the angles change.
+  mutable Mat3 rotation_;
+  mutable Vec3 rotationOf_{};
+  mutable bool rotationBuilt_ = false;
   std::vector<std::shared_ptr<Component>> components_;
   std::uint64_t order_ = 0;
 };

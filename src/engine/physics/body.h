@@ -6,7 +6,7 @@ namespace eng {
 
 // Rigid body: dynamic (moved by gravity, forces and collisions) or kinematic (moved by code).
 // Remove it with object().removeComponent(body).
-class Body : public Component {
+class Body final : public Component {
  public:
   static constexpr const char* kTypeName = "Body";
   static void describe(TypeBuilder<Body>& t);

@@ -10,7 +10,7 @@ class Body;
 
 // Axis-aligned box in the object's space (rotated with the object, scaled by its scale).
 // Static unless the object carries a Body. A trigger reports contacts without pushing.
-class Collider : public Component {
+class Collider final : public Component {
  public:
   static constexpr const char* kTypeName = "BoxCollider";
   static void describe(TypeBuilder<Collider>& t);

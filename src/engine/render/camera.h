@@ -5,7 +5,7 @@
 namespace eng {
 
 // Orthographic camera: shows `size` world units above and below its position.
-class Camera : public Component {
+class Camera final : public Component {
  public:
   static constexpr const char* kTypeName = "Camera";
   static void describe(TypeBuilder<Camera>& t);

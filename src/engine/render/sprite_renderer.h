@@ -6,7 +6,7 @@
 namespace eng {
 
 // Draws a sprite at the object's position, scaled and rotated by its transform.
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
   static void describe(TypeBuilder<SpriteRenderer>& t);
@@ -20,7 +20,7 @@ class SpriteRenderer : public Component {
 };
 
 // A straight line between two world points.
-class LineRenderer : public Component {
+class LineRenderer final : public Component {
  public:
   static constexpr const char* kTypeName = "LineRenderer";
   static void describe(TypeBuilder<LineRenderer>& t);

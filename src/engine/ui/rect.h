@@ -13,7 +13,7 @@ class Canvas;
 // Placement rule (docs/ui.md): a direct write of the object's position wins and anchoredPosition
 // follows it at the next layout pass; otherwise changed fields or a changed parent move the
 // object.
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   static constexpr const char* kTypeName = "UiRect";
   static void describe(TypeBuilder<UiRect>& t);
@@ -70,7 +70,7 @@ class UiRect : public Component {
 // its rectangle is the screen size / scaleFactor, and world = canvas units x scaleFactor.
 // With `worldCamera` set it lives in the world instead, placed and sized as authored, and
 // pointer positions are converted through that camera.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static constexpr const char* kTypeName = "Canvas";
   static void describe(TypeBuilder<Canvas>& t);

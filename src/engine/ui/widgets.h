@@ -22,7 +22,7 @@ struct Binding {
   void call() const;  // logs an error when the target or names do not resolve
 };
 
-class Text : public Component {
+class Text final : public Component {
  public:
   static constexpr const char* kTypeName = "Text";
   static void describe(TypeBuilder<Text>& t);
@@ -33,7 +33,7 @@ class Text : public Component {
   int align = 1;  // 0 left, 1 centre, 2 right
 };
 
-class Image : public Component {
+class Image final : public Component {
  public:
   static constexpr const char* kTypeName = "Image";
   static void describe(TypeBuilder<Image>& t);
@@ -47,7 +47,7 @@ class Image : public Component {
 
 // Clips the drawing of its object's children to its rectangle; presses outside it do not reach
 // them either.
-class Mask : public Component {
+class Mask final : public Component {
  public:
   static constexpr const char* kTypeName = "Mask";
   static void describe(TypeBuilder<Mask>& t);
@@ -55,7 +55,7 @@ class Mask : public Component {
 };
 
 // Clicks when a press on it is released over it while interactable.
-class Button : public Component, public PointerHandler {
+class Button final : public Component, public PointerHandler {
  public:
   static constexpr const char* kTypeName = "Button";
   static void describe(TypeBuilder<Button>& t);
@@ -75,7 +75,7 @@ class Button : public Component, public PointerHandler {
 };
 
 // Horizontal slider: a press or drag sets `value` from the pointer's place on the track.
-class Slider : public Component, public PointerHandler {
+class Slider final : public Component, public PointerHandler {
  public:
   static constexpr const char* kTypeName = "Slider";
   static void describe(TypeBuilder<Slider>& t);
