@@ -119,9 +119,11 @@ void MinionsData::deliver() {
 
 void MinionsData::loseTail() {
   for (std::size_t k = 0; k < chainEnd_; ++k) {
-    if (!minionsCollected[k]) continue;
-    const MinionBehaviour* hit = members_[slotMember_[k]].creature.get();
-    if (!hit || !hit->lostMinion) continue;
+    // The creature's own flag first: the slot itself needs looking at only when it is set.
+    const int member = slotMember_[k];
+    if (member < 0) continue;
+    const MinionBehaviour* hit = members_[member].creature.get();
+    if (!hit || !hit->lostMinion || !minionsCollected[k]) continue;
     // The creature that was hit and every one behind it leave the chain.
     for (std::size_t j = k; j < chainEnd_; ++j) {
       if (minionsCollected[j])
@@ -137,10 +139,11 @@ void MinionsData::place() {
   const std::size_t n = minionsCollected.size();
   for (std::size_t i = 0; i < members_.size(); ++i) {
     Member& m = members_[members_[i].first];
+    if (m.slot >= 0) continue;  // in the chain already; its creature need not be looked at
     MinionBehaviour* c = m.creature.get();
     // A creature marked lost in this step still reads as collected until its own step lets go;
     // it must not slip back into the chain it was just dropped from.
-    if (!c || !c->isCollected || c->lostMinion || m.slot >= 0) continue;
+    if (!c || !c->isCollected || c->lostMinion) continue;
     while (firstFree_ < n && minionsCollected[firstFree_]) ++firstFree_;
     if (firstFree_ >= n) return;
     const std::size_t k = firstFree_;
