@@ -156,6 +156,13 @@ const std::vector<Fault>& jsonFaults() {
        },
        "line "},
       {"empty", nullptr, [](const std::string&) { return std::string(); }, "line "},
+      {"number too large", nullptr,
+       [](const std::string& t) {
+         std::string s = t;
+         const auto colon = s.find(": ", s.find("\"components\""));
+         return colon == std::string::npos ? s : s.insert(colon + 2, "1e999, \"x\": ");
+       },
+       "line "},
       {"binary bytes", nullptr,
        [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12); },
        "line "},
@@ -260,6 +267,10 @@ const std::vector<AssetFault>& assetFaults() {
        onController([](json& j) { j["states"][1]["length"] = -1; })},
       {"controller no states", "anim/player.json", "templates/Player.json", "GamePlay",
        onController([](json& j) { j["states"] = json::array(); })},
+      {"controller number too large", "anim/player.json", "templates/Player.json", "GamePlay",
+       [](const std::string& o) {
+         return o.substr(0, o.find('[')) + "1e999, \"x\": " + o.substr(o.find('['));
+       }},
       {"controller wrong types", "anim/player.json", "templates/Player.json", "GamePlay",
        onController([](json& j) {
          j["parameters"] = {{"run", 1}};

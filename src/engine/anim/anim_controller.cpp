@@ -152,6 +152,10 @@ std::shared_ptr<Asset> loadAnimController(const std::string& fullPath, std::stri
     for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) line += text[i] == '\n';
     error = "line " + std::to_string(line) + ": " + e.what();
     return nullptr;
+  } catch (const json::exception& e) {
+    // A number too large for a double: the message quotes it, without a position.
+    error = e.what();
+    return nullptr;
   }
   Reader r;
   auto c = std::make_shared<AnimController>();

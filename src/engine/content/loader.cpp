@@ -47,6 +47,15 @@ bool parseFile(const std::string& rel, json& out, std::vector<LoadError>& errors
   } catch (const json::parse_error& e) {
     errors.push_back({rel, lineOf(text, e.byte), e.what()});
     return false;
+  } catch (const json::exception& e) {
+    // A number too large for a double comes without a position: find the number it quotes.
+    const std::string what = e.what();
+    const auto close = what.rfind('\'');
+    const auto open = close == std::string::npos ? close : what.rfind('\'', close - 1);
+    const auto at =
+        open == std::string::npos ? open : text.find(what.substr(open + 1, close - open - 1));
+    errors.push_back({rel, at == std::string::npos ? "" : lineOf(text, at), what});
+    return false;
   }
   return true;
 }

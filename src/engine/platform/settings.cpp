@@ -37,7 +37,7 @@ Settings parseSettings(const std::string& text, const std::string& fileName,
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error or a number out of range
     errors.push_back(fileName + ": not valid JSON (" + e.what() + "); using default settings");
     return s;
   }

@@ -30,6 +30,7 @@ TEST(Settings, BrokenFilesAndValuesAreReportedAndDefaulted) {
   };
   const Case cases[] = {
       {"{\"bannerAdUnitId\": \"b\",", "not valid JSON"},
+      {R"({"bannerAdUnitId": "b", "x": 1e999})", "not valid JSON"},
       {"[1, 2]", "expected a JSON object"},
       {R"({"bannerAdUnitId": 7})", "\"bannerAdUnitId\" must be a non-empty string"},
       {R"({"rewardedAdUnitId": ""})", "\"rewardedAdUnitId\" must be a non-empty string"},
