@@ -1,5 +1,7 @@
 #include "game/play/run_hooks.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
@@ -10,6 +12,7 @@
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
+#include "game/player/character_controller.h"
 #include "game/progress/level_records.h"
 #include "game/progress/save_data.h"
 #include "game/progress/start_level.h"
@@ -47,6 +50,22 @@ void addSummary(eng::World& world, nlohmann::json& out) {
   out["levelCompleteWindow"] = gm->levelCompleteWin && gm->levelCompleteWin->activeInHierarchy();
   out["mult"] = gm->mult;
   out["rewardCredited"] = gm->rewardCredited();
+  out["reloadWindow"] = gm->reloadLevel && gm->reloadLevel->activeInHierarchy();
+  out["timeScale"] = world.time().timeScale();
+  // The player's hit reaction (it plays once per attempt) and the chain as it trails the player:
+  // how many creatures it holds and how far, in world units, the farthest is from the player.
+  const eng::SceneObject* player = gm->player.get();
+  const CharacterController2D* pc = player ? player->find<CharacterController2D>() : nullptr;
+  out["playerHit"] = pc && pc->dmgsnd;
+  int chain = 0;
+  float reach = 0;
+  for (const auto& slot : roster->minionsCollected)
+    if (const eng::SceneObject* c = slot.get()) {
+      ++chain;
+      if (player) reach = std::max(reach, (c->position() - player->position()).length());
+    }
+  out["chain"] = chain;
+  out["chainReach"] = reach;
 }
 
 }  // namespace
