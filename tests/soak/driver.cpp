@@ -310,14 +310,16 @@ void Driver::actInPlay() {
     what = "playerToCreature";
     for (eng::SceneObject* o : level)
       if (auto* c = o->find<game::MinionBehaviour>(); c && !c->isCollected) targets.push_back(o);
-  } else if (r < 0.7) {
+  }
+  // With every creature in the chain, the portal is where a player goes.
+  if (r < 0.7 && targets.empty()) {
     what = "playerToPortal";
     for (eng::SceneObject* o : level)
       if (o->compareTag("Finish")) targets.push_back(o);
-  } else if (r < 0.85) {
+  } else if (r >= 0.7 && r < 0.85) {
     what = "playerToHazard";
     withTags(kHazardTags);
-  } else {
+  } else if (r >= 0.85) {
     what = "playerToZone";
     withTags(kZoneTags);
   }
@@ -360,7 +362,7 @@ void Driver::actOnAdverts() {
 void Driver::act() {
   if (chance(0.0008)) forceScene();
   if (chance(0.0015)) pressHiddenButton();
-  if (chance(0.006)) actInPlay();
+  if (chance(0.01)) actInPlay();
   actOnAdverts();
   if (chance(0.0003)) {
     date_ = addDays(date_, 1);
@@ -394,9 +396,12 @@ void Driver::countEvents() {
   const bool paused = gm && gm->pauseGame;
   if (paused && !lastPaused_) ++counts_["pauses"];
   lastPaused_ = paused;
-  const bool complete = gm && gm->levelComplete;
-  if (complete && !lastComplete_) ++counts_["completions"];
-  lastComplete_ = complete;
+  const int requests = roster ? roster->completionRequests() : 0;
+  if (requests > lastRequests_) ++counts_["completions"];
+  lastRequests_ = requests;
+  const bool window = gm && gm->levelCompleteWin && gm->levelCompleteWin->activeInHierarchy();
+  if (window && !lastWindow_) ++counts_["levelCompleteWindows"];
+  lastWindow_ = window;
   const int delivered = roster ? roster->finishedMinions : 0;
   if (delivered > lastDelivered_) counts_["delivered"] += delivered - lastDelivered_;
   lastDelivered_ = delivered;
@@ -474,6 +479,7 @@ nlohmann::json Driver::report() const {
   j["lowestDiamonds"] = diamonds_.lowest();
   j["finalDiamonds"] = lastValues_.diamonds;
   j["maxObjects"] = maxObjects_;
+  j["levels"] = levelCount_;
   j["logErrors"] = logErrors_;
   return j;
 }

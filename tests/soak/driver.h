@@ -91,7 +91,8 @@ class Driver {
   std::map<std::string, long long> logErrors_;
   std::string lastScene_;
   eng::Ref<eng::SceneObject> lastHub_;
-  bool lastDamage_ = false, lastPaused_ = false, lastComplete_ = false, lastAdShowing_ = false;
+  bool lastDamage_ = false, lastPaused_ = false, lastWindow_ = false, lastAdShowing_ = false;
+  int lastRequests_ = 0;
   int lastDelivered_ = 0;
   int longestChain_ = 0;
   int levelCount_ = 0;
