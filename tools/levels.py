@@ -17,7 +17,8 @@ THEMES = {
     },
 }
 
-ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass"]
+ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass", "Warp", "Zap", "Crush",
+         "Dash", "Lurker"]
 
 # Split routes for the levels made by hand elsewhere (their full routes are in their replays).
 EXTRA_ROUTES = {
@@ -162,8 +163,95 @@ def overpass(L):
     return lv
 
 
+def warp(L):
+    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.76, 0.92, 0.93, 1], seed=9)
+    lv.ground(-1100, 1400)
+    lv.ground(1400, 1650, top=700)
+    lv.ground(1650, 4000)
+    lv.platform(800, -100)
+    lv.thing(inst("TeleportPad", "PadA", 1100, -300, {"Teleport": {"tp2": "../PadB"}}))
+    lv.thing(inst("TeleportPad", "PadB", 2050, -300, {"Teleport": {"tp2": "../PadA"}}))
+    lv.wobblet(300)
+    lv.wobblet(800, -100)
+    lv.wobblet(2600)
+    lv.wobblet(3000)
+    lv.portal(3500)
+    lv.route = "g300 p800,-100 g800 s1010 w30 g1100 w40 g3500"
+    lv.split = "g300 g1100 w40 g3500 g2050 w40 p800,-100 g800 s1010 w30 g1100 w40 g3500"
+    return lv
+
+
+def zap(L):
+    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.85, 0.85, 0.96, 1], seed=10)
+    lv.ground(-1100, 4000)
+    for i, x in enumerate([700, 1700, 2700]):
+        lv.thing(inst("ElectricBarrier", f"Zap{i + 1}", x, -350, {"Electricity": {"inv": i == 1}}))
+    lv.platform(2200, -100)
+    lv.wobblet(200)
+    lv.wobblet(1200)
+    lv.wobblet(2200, -100)
+    lv.wobblet(3100)
+    lv.portal(3500)
+    lv.route = ("g500 oZap1/Shock g1200 g1500 oZap2/Shock g1900 p2200,-100 g2200 g2500 oZap3/Shock "
+                "g3100 g3500")
+    lv.split = ("g500 oZap1/Shock g1200 g1500 oZap2/Shock g1900 p2200,-100 g2200 g2500 oZap3/Shock "
+                "g2900 p3350,-350 g3500 g3100 g3500")
+    return lv
+
+
+def crush(L):
+    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.95, 0.9, 0.78, 1], seed=11)
+    lv.ground(-1100, 4000)
+    for i, x in enumerate([800, 1900, 2600]):
+        lv.thing(inst("Press", f"Press{i + 1}", x, -350))
+    lv.wobblet(300)
+    lv.wobblet(1300)
+    lv.wobblet(2250)
+    lv.wobblet(3100)
+    lv.portal(3550)
+    lv.route = ("g550 oPress1/Head g1300 g1650 oPress2/Head g2250 oPress3/Head g3100 g3550")
+    lv.split = ("g550 oPress1/Head g1300 g1650 oPress2/Head g2250 oPress3/Head g2900 p3400,-350 "
+                "g3550 g3100 g3550")
+    return lv
+
+
+def dash(L):
+    lv = L("Dash", left=-1100, right=4400, spawn=-800, bg=[1.0, 0.93, 0.75, 1], seed=12)
+    lv.ground(-1100, 1500)
+    lv.ground(2300, 4400)
+    # Wider than a plain jump: only a jump taken on the turbo strip carries across.
+    lv.thing(inst("KillZone", "Pit", 1900, -900))
+    lv.thing(inst("TurboZone", "Turbo1", 1300, -350))
+    lv.platform(500, -150)
+    lv.wobblet(0)
+    lv.wobblet(500, -150)
+    lv.wobblet(3100)
+    lv.wobblet(3500)
+    lv.portal(3950)
+    lv.route = "g0 p500,-150 g500 g1300 j3000 g3500 g3950"
+    lv.split = "g0 p500,-150 g500 g1300 j3000 g3100 p3750,-350 g3950 g3500 g3950"
+    return lv
+
+
+def lurker(L):
+    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.78, 0.9, 0.7, 1], seed=13)
+    lv.ground(-1100, 850)
+    lv.ground(1150, 2250)
+    lv.ground(2550, 4200)
+    lv.thing(inst("MonsterPit", "Pit1", 1000, -350))
+    lv.thing(inst("MonsterPit", "Pit2", 2400, -350))
+    lv.wobblet(300)
+    lv.wobblet(1700)
+    lv.wobblet(3000)
+    lv.portal(3600)
+    lv.route = "g300 p1400,-350 g1700 p2800,-350 g3000 g3600"
+    lv.split = "g300 p1400,-350 g1700 p2800,-350 p3300,-350 g3600 g3000 g3600"
+    return lv
+
+
 _MAKERS = {"Hop": hop, "Chain": chain, "Prickles": prickles, "Cellar": cellar, "Lift": lift,
-           "Boing": boing, "Overpass": overpass}
+           "Boing": boing, "Overpass": overpass, "Warp": warp, "Zap": zap, "Crush": crush,
+           "Dash": dash, "Lurker": lurker}
 
 
 def describe(L, name):

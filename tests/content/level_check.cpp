@@ -17,28 +17,31 @@ constexpr float kSample = 0.25f;  // spacing of the standing points along a surf
 
 struct Node {
   eng::Vec2 at;      // where the player's feet are
-  float launch = 0;  // jump height from here (the player's own, or a spring's)
+  float launch = 0;  // jump height from here (the player's own, or a gadget's)
+  float speed = 0;   // run speed of a jump from here
 };
 
 // Longest horizontal distance covered by a jump of height `h` that ends `dy` above its start
 // (negative: below). None if the jump cannot get that high.
-bool reach(const Moves& m, float h, float dy, float& out) {
+bool reach(const Moves& m, float h, float speed, float dy, float& out) {
   const float v = std::sqrt(2 * m.gravity * h);
   const float disc = v * v - 2 * m.gravity * dy;
   if (dy > h * kHeightMargin || disc < 0) return false;
-  out = m.runSpeed * (v + std::sqrt(disc)) / m.gravity * kReachMargin;
+  out = speed * (v + std::sqrt(disc)) / m.gravity * kReachMargin;
   return true;
 }
 
 // Whether a jump of height h from feet position `from` can bring the player's box onto the
 // box (c, half): the box may be touched anywhere between the start and the top of the jump.
-bool touches(const Moves& m, eng::Vec2 from, float h, eng::Vec2 c, eng::Vec2 half) {
+bool touches(const Moves& m, const Node& n, eng::Vec2 c, eng::Vec2 half) {
+  const eng::Vec2 from = n.at;
+  const float h = n.launch;
   const eng::Vec2 body{m.halfWidth, m.halfHeight};
   // Lowest and highest centre heights of the box during the jump.
   const float low = from.y + m.halfHeight, high = low + h * kHeightMargin;
   const float dy = std::clamp(c.y, low, high);
   float d = 0;
-  if (!reach(m, h, dy - low, d)) return false;
+  if (!reach(m, h, n.speed, dy - low, d)) return false;
   return std::fabs(c.x - from.x) <= d + half.x + body.x && std::fabs(c.y - dy) <= half.y + body.y;
 }
 
@@ -60,17 +63,18 @@ std::vector<std::string> unreachable(const LevelShape& s, const std::vector<Targ
   std::vector<Node> nodes;
   for (const Surface& f : s.surfaces)
     for (float x = f.x0; x <= f.x1 + 1e-3f; x += kSample)
-      nodes.push_back({{x, f.top}, m.jumpHeight});
-  // Gadget arrivals are nodes of their own; a spring launches higher.
+      nodes.push_back({{x, f.top}, m.jumpHeight, m.runSpeed});
+  // Gadget arrivals are nodes of their own; springs and turbo strips change the jump.
   std::vector<std::size_t> arrival(s.gadgets.size(), SIZE_MAX);
   for (std::size_t g = 0; g < s.gadgets.size(); ++g) {
     eng::Vec2 at;
     if (s.gadgets[g].launch > 0) {
       arrival[g] = nodes.size();
-      nodes.push_back({s.gadgets[g].to, s.gadgets[g].launch});
+      const float speed = s.gadgets[g].speed > 0 ? s.gadgets[g].speed : m.runSpeed;
+      nodes.push_back({s.gadgets[g].to, s.gadgets[g].launch, speed});
     } else if (landing(s, s.gadgets[g].to, at)) {
       arrival[g] = nodes.size();
-      nodes.push_back({at, m.jumpHeight});
+      nodes.push_back({at, m.jumpHeight, m.runSpeed});
     }
   }
   std::vector<bool> seen(nodes.size(), false);
@@ -83,7 +87,7 @@ std::vector<std::string> unreachable(const LevelShape& s, const std::vector<Targ
   };
   eng::Vec2 start;
   if (landing(s, s.spawn, start)) {
-    nodes.push_back({start, m.jumpHeight});
+    nodes.push_back({start, m.jumpHeight, m.runSpeed});
     seen.push_back(false);
     visit(nodes.size() - 1);
   }
@@ -97,20 +101,20 @@ std::vector<std::string> unreachable(const LevelShape& s, const std::vector<Targ
       // Running along a surface is a jump of height 0 in this estimate's terms: tiny steps.
       if (std::fabs(to.y - n.at.y) < 0.01f && std::fabs(to.x - n.at.x) <= kSample * 1.01f)
         visit(i);
-      else if (reach(m, n.launch, to.y - n.at.y, d) && std::fabs(to.x - n.at.x) <= d)
+      else if (reach(m, n.launch, n.speed, to.y - n.at.y, d) && std::fabs(to.x - n.at.x) <= d)
         visit(i);
     }
     // Gadgets touched from here send the player to their arrival node.
     for (std::size_t g = 0; g < s.gadgets.size(); ++g)
       if (arrival[g] != SIZE_MAX && !seen[arrival[g]] &&
-          touches(m, n.at, n.launch, s.gadgets[g].centre, s.gadgets[g].half))
+          touches(m, n, s.gadgets[g].centre, s.gadgets[g].half))
         visit(arrival[g]);
   }
   std::vector<std::string> out;
   for (const Target& t : targets) {
     bool ok = false;
     for (std::size_t i = 0; i < nodes.size() && !ok; ++i)
-      ok = seen[i] && touches(m, nodes[i].at, nodes[i].launch, t.centre, t.half);
+      ok = seen[i] && touches(m, nodes[i], t.centre, t.half);
     if (!ok) out.push_back(t.name);
   }
   return out;

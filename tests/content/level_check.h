@@ -22,7 +22,8 @@ struct Surface {
 struct Gadget {
   eng::Vec2 centre, half;  // the zone the player must touch
   eng::Vec2 to;            // where the player appears (for a spring: where the launch starts)
-  float launch = 0;        // a spring's jump height, 0 for the others
+  float launch = 0;        // a spring's or a turbo strip's jump height, 0 for the others
+  float speed = 0;         // a turbo strip's run speed, 0 for the others
 };
 
 // What the estimate needs of the player.

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/level_check.h"
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
 #include "engine/core/world.h"
@@ -34,7 +35,6 @@
 #include "game/props/diamond.h"
 #include "game/props/hazards.h"
 #include "game/register.h"
-#include "content/level_check.h"
 
 namespace {
 
@@ -51,6 +51,7 @@ constexpr int kSampleEvery = 10;
 // Local heights (level units) the lift and the bonus-area drop put the player at.
 constexpr float kLiftHeight = -300;
 constexpr float kBonusDropHeight = -700;
+constexpr float kTurboSpeedUp = 2.5f;
 // The layer of the Wobblets' solid bodies, which meets only the ground (GamePlay.json).
 constexpr int kGroundOnlyLayer = 3;
 
@@ -211,6 +212,11 @@ TEST_P(ShippedLevel, IsCompleteReachableAndReplayed) {
       bonusArea = true;
       targets.push_back({"the bonus area", c, h});
     }
+    // A jump taken at the end of a turbo strip (toward +x) is lower, the pushed body falling
+    // faster, but about two and a half times as fast.
+    if (o.compareTag("Turbo"))
+      shape.gadgets.push_back(
+          {c, h, {c.x + h.x, c.y - h.y}, pc->jumpHeight / 2, pc->speed * 0.8f * kTurboSpeedUp});
     if (o.compareTag("Spring"))
       shape.gadgets.push_back({c, h, {c.x, c.y - h.y}, pc->jumpHeight * pc->springHeight});
   });

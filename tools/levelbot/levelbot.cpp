@@ -9,6 +9,7 @@
 //   sX        walk slowly (joystick 0.3) to x = X
 //   pX,TOP    run toward X and jump when the flight lands on X at a ledge whose top is TOP,
 //             then wait until standing again; "pX,TOP," does the same at walking pace
+//   jX        run toward x = X and jump at once, then wait until standing again
 //   wN        wait N frames
 //   dN        hold the joystick down for N frames (the drop into a bonus area)
 //   aPATH,xX  wait until the object at PATH under the level root is within 20 of x = X
@@ -67,6 +68,7 @@ bool parseMove(const std::string& text, Move& m) {
   switch (m.kind) {
     case 'g':
     case 's':
+    case 'j':
       m.x = std::strtof(p, &end);
       return *end == '\0';
     case 'p':
@@ -238,6 +240,17 @@ int main(int argc, char** argv) {
           }
           break;
         }
+        case 'j':
+          axis = at.x < m.x ? 1.0f : -1.0f;
+          if (!jumped) {
+            if (pc->grounded) {
+              in.pressKey("space");
+              spaceDown = jumped = true;
+            }
+          } else if (pc->grounded && ++waited > 3) {
+            done = true;
+          }
+          break;
         case 'w':
           done = ++waited >= m.frames;
           break;
