@@ -43,11 +43,12 @@ async function main() {
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run'];
   const asRoot = process.getuid && process.getuid() === 0;  // chromium's sandbox refuses root
-  const ctx = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM, headless: true, chromiumSandbox: !asRoot, args,
-    viewport: { width: W, height: H }, deviceScaleFactor: DPR, hasTouch: true, isMobile: true,
-  });
+  let ctx;
   try {
+    ctx = await chromium.launchPersistentContext(profile, {
+      executablePath: process.env.CHROMIUM, headless: true, chromiumSandbox: !asRoot, args,
+      viewport: { width: W, height: H }, deviceScaleFactor: DPR, hasTouch: true, isMobile: true,
+    });
     const page = ctx.pages()[0] || await ctx.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -154,7 +155,7 @@ async function main() {
     if (errors.length) fail('page errors:\n' + errors.join('\n'));
     console.log('browser-test: ok (screenshots in build/web-test)');
   } finally {
-    await ctx.close();
+    if (ctx) await ctx.close();
     srv.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
