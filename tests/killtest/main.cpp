@@ -190,8 +190,9 @@ int KillTest::run() {
     std::error_code ec;
     fs::remove_all(ref + "-startup", ec);
   }
-  // Bounded: a run whose kill came too late does not count as a kill.
-  while (kills_ < r_.kills && attempts_ < r_.kills * 3) {
+  // Bounded: a run whose kill came too late does not count as a kill, and on a busy machine
+  // more runs end by themselves before their kill lands.
+  while (kills_ < r_.kills && attempts_ < r_.kills * 10) {
     ++attempts_;
     std::error_code ec;
     // Now and then a new install, so that level records are written afresh.
