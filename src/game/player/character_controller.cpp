@@ -1,5 +1,6 @@
 #include "game/player/character_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -143,9 +144,24 @@ void CharacterController2D::onFrame() {
     velocity.x = eng::moveTowards(velocity.x, 0, deceleration * dt);
 
   velocity.y += gravity().y * dt;
-  object().translate({velocity.x * dt, velocity.y * dt, 0});
+  const eng::Vec3 delta{velocity.x * dt, velocity.y * dt, 0};
+  // A long frame (up to a third of a second) could carry the box past a floor in one move. Such
+  // a move is made in pieces no longer than half the box, each followed by the push-out; a
+  // normal frame is one piece, exactly the move and push-out as they stand.
+  int pieces = 1;
+  if (const eng::Collider* own = boxCollider.get()) {
+    const eng::Vec3 scale = object().lossyScale();
+    const float half =
+        0.5f * std::min(std::fabs(own->size.x * scale.x), std::fabs(own->size.y * scale.y));
+    const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    if (half > 0 && length > half)
+      pieces = static_cast<int>(std::min(64.0f, std::ceil(length / half)));
+  }
   grounded = false;
-  pushOut();
+  for (int i = 0; i < pieces; ++i) {
+    object().translate(delta / static_cast<float>(pieces));
+    pushOut();
+  }
 }
 
 void CharacterController2D::pushOut() {

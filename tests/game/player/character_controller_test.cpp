@@ -379,3 +379,15 @@ TEST_F(PlayerTest, GravityIsReadAtEachUse) {
 }
 
 }  // namespace
+
+TEST_F(PlayerTest, ALongFrameDoesNotCarryTheCharacterThroughAThinFloor) {
+  // A ledge 0.2 thick high above the main floor; falling fast, one long frame moves the box
+  // much further than the ledge is thick.
+  wall("Ledge", {50, 10, 0}, {4, 0.2f});
+  player->setPosition({50, 12, 0});
+  cc->grounded = false;
+  cc->velocity = {0, -20};
+  world.frame(1.0f / 3.0f);
+  EXPECT_NEAR(player->position().y, 10.6f, 0.02f);
+  EXPECT_TRUE(cc->grounded);
+}
