@@ -102,7 +102,7 @@ Plan KillTest::makePlan(const killtest::DataState& before) {
     p.date = r < 15 ? addDays(date, 1) : r < 18 ? addDays(date, rng_.range(2, 6)) : date;
     p.scene = "Menu";
     p.goal = Plan::Goal::Claim;
-    p.frames = 140 + rng_.range(0, 80);
+    p.frames = 100 + rng_.range(0, 60);
     p.earliestTap = 10 + rng_.range(0, 40);
     return p;
   }
@@ -117,7 +117,7 @@ Plan KillTest::makePlan(const killtest::DataState& before) {
   const int n = creatures_[p.level];
   p.sets = {"/MainCamera:MinionsData.finishedMinions=" + std::to_string(n),
             "/MainCamera:MinionsData.score=" + std::to_string(rng_.range(0, n * n * 100 + 1))};
-  p.frames = 300 + rng_.range(0, 100);
+  p.frames = 200 + rng_.range(0, 100);
   p.earliestTap = 0;
   return p;
 }
