@@ -67,13 +67,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   auto& oldList = parent_ ? parent_->children_ : world_->roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
+  moved();
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
   if (keepWorld) {
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     if (parent_) localEuler_.z = worldEuler.z - parent_->worldAngleZ();
-    setPosition(worldPos);
+    setPosition(worldPos);  // stamps the move
   }
   updateHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -105,14 +106,31 @@ Mat3 SceneObject::worldRotation() const {
   return parent_ ? parent_->worldRotation() * local : local;
 }
 
+void SceneObject::moved() { movedAt_ = ++world_->transformClock_; }
+
+bool SceneObject::unchangedSince(std::uint64_t stamp) const {
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (o->movedAt_ > stamp) return false;
+  return true;
+}
+
 float SceneObject::worldAngleZ() const {
-  return localEuler_.z + (parent_ ? parent_->worldAngleZ() : 0.0f);
+  if (!parent_) return localEuler_.z + 0.0f;
+  if (!angleAt_ || !unchangedSince(angleAt_)) {
+    worldAngle_ = localEuler_.z + parent_->worldAngleZ();
+    angleAt_ = world_->transformClock_;
+  }
+  return worldAngle_;
 }
 
 Vec3 SceneObject::lossyScale() const {
   if (!parent_) return localScale_;
-  const Vec3 p = parent_->lossyScale();
-  return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+  if (!scaleAt_ || !unchangedSince(scaleAt_)) {
+    const Vec3 p = parent_->lossyScale();
+    worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    scaleAt_ = world_->transformClock_;
+  }
+  return worldScale_;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 l) const {
@@ -129,11 +147,17 @@ Vec3 SceneObject::inverseTransformPoint(Vec3 w) const {
 }
 
 Vec3 SceneObject::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (!positionAt_ || !unchangedSince(positionAt_)) {
+    worldPosition_ = parent_->transformPoint(localPosition_);
+    positionAt_ = world_->transformClock_;
+  }
+  return worldPosition_;
 }
 
 void SceneObject::setPosition(Vec3 w) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(w) : w;
+  moved();
 }
 
 void SceneObject::translate(Vec3 d) { setPosition(position() + worldRotation() * d); }
@@ -150,6 +174,7 @@ void SceneObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
   c->type_ = &type;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   world_->registerComponent(ref);
   if (hooksLive_ && activeInHierarchy_ && !destroyed_) {
     ref.created_ = true;
@@ -168,6 +193,7 @@ void SceneObject::removeComponent(Component& c) {
     c.onDisable();
   }
   c.removed_ = true;
+  ++componentsVersion_;
   c.stopAllRoutines();
   world_->dirty_ = true;
 }

@@ -45,12 +45,24 @@ class SceneObject : public Lifetime {
 
   // Transform. Local values are relative to the parent.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   Vec3 localEuler() const { return localEuler_; }
-  void setLocalEuler(Vec3 degrees) { localEuler_ = degrees; }
-  void rotate(Vec3 degrees) { localEuler_ += degrees; }
+  void setLocalEuler(Vec3 degrees) {
+    localEuler_ = degrees;
+    moved();
+  }
+  void rotate(Vec3 degrees) {
+    localEuler_ += degrees;
+    moved();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -107,6 +119,9 @@ class SceneObject : public Lifetime {
     return nullptr;
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added, removed or released: what find<T>() returns can
+  // only have changed when this has.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
   // Removes a component at the end of the current step.
   void removeComponent(Component& c);
 
@@ -122,6 +137,10 @@ class SceneObject : public Lifetime {
   friend class Component;
   void attach(std::shared_ptr<Component> c, const TypeInfo& type);
   void updateHierarchyActive(bool parentActive);
+  // Stamps a change of the object's own transform or parent with the world's transform clock.
+  void moved();
+  // No object from this one up to its root has moved since the clock read `stamp`.
+  bool unchangedSince(std::uint64_t stamp) const;
   void activateComponents();
   void deactivateComponents();
 
@@ -135,6 +154,14 @@ class SceneObject : public Lifetime {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{}, localScale_{1, 1, 1}, localEuler_{};
+  // World-space values as last worked out, and the transform clock they were worked out at
+  // (0: not yet); good while nothing up the chain has moved since. They are the very results of
+  // working them out again.
+  std::uint64_t movedAt_ = 0;
+  mutable std::uint64_t positionAt_ = 0, scaleAt_ = 0, angleAt_ = 0;
+  mutable Vec3 worldPosition_{}, worldScale_{};
+  mutable float worldAngle_ = 0;
+  std::uint64_t componentsVersion_ = 0;
   // localRotation() for the angles in rotationOf_: rebuilt only when the angles change.
   mutable Mat3 rotation_;
   mutable Vec3 rotationOf_{};

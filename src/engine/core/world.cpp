@@ -58,12 +58,12 @@ void World::destroy(SceneObject& obj, float delay) {
     return;
   }
   // Marked now so that no further hooks run; released at the end of the step.
-  std::vector<SceneObject*> stack{&obj};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
+  markStack_.assign(1, &obj);
+  while (!markStack_.empty()) {
+    SceneObject* o = markStack_.back();
+    markStack_.pop_back();
     o->destroyed_ = true;
-    for (auto* c : o->children_) stack.push_back(c);
+    for (auto* c : o->children_) markStack_.push_back(c);
   }
   pendingDestroy_.push_back(&obj);
 }
@@ -79,9 +79,19 @@ void World::flushDestroys() {
     }
   }
   while (!pendingDestroy_.empty()) {
+    // The two lists trade storage from batch to batch, so steady play does not allocate. A hook
+    // run by destroyNow may flush again from inside; such a pass keeps nothing.
+    const bool outer = !flushing_;
     std::vector<SceneObject*> batch;
+    if (outer) batch.swap(destroyBatch_);
     batch.swap(pendingDestroy_);
+    flushing_ = true;
     for (SceneObject* o : batch) destroyNow(*o);
+    if (outer) {
+      flushing_ = false;
+      batch.clear();
+      destroyBatch_.swap(batch);
+    }
   }
   if (dirty_) compact();
 }
@@ -94,10 +104,12 @@ void World::destroyNow(SceneObject& obj) {
   auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), &obj), list.end());
   obj.parent_ = nullptr;
+  obj.moved();
   releaseObject(obj);
 }
 
 void World::releaseObject(SceneObject& obj) {
+  ++obj.componentsVersion_;
   for (auto& c : obj.components_) {
     c->removed_ = true;
     c->expireHandles();
@@ -119,12 +131,14 @@ void World::compact() {
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   // Rebuild the component list from the live objects, in creation order.
   components_.clear();
-  std::vector<std::pair<std::uint64_t, Component*>> ordered;
+  std::vector<std::pair<std::uint64_t, Component*>>& ordered = compactScratch_;
+  ordered.clear();
   for (auto& o : objects_) {
     auto& cs = o->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(),
-                            [](const std::shared_ptr<Component>& c) { return c->removed_; }),
-             cs.end());
+    const auto gone = std::remove_if(
+        cs.begin(), cs.end(), [](const std::shared_ptr<Component>& c) { return c->removed_; });
+    if (gone != cs.end()) ++o->componentsVersion_;
+    cs.erase(gone, cs.end());
     for (auto& c : cs) ordered.emplace_back(c->order_, c.get());
   }
   std::sort(ordered.begin(), ordered.end());
@@ -196,7 +210,8 @@ void World::scheduleRoutine(Component& c, std::uint64_t routineId, float delay) 
 void World::runTimers(double now) {
   // Only timers that existed when the pass began: a zero delay waits for the next pass.
   const std::uint64_t passSeq = timerSeq_;
-  std::vector<Timer> due;
+  std::vector<Timer>& due = dueTimers_;  // frame() runs no pass inside another
+  due.clear();
   for (std::size_t i = 0; i < timers_.size();) {
     if (timers_[i].due <= now + 1e-6 && timers_[i].seq <= passSeq) {
       due.push_back(std::move(timers_[i]));
@@ -217,6 +232,7 @@ void World::runTimers(double now) {
     else
       c->resumeRoutine(t.routineId);
   }
+  due.clear();
 }
 
 void World::runFirstFrames() {

@@ -151,12 +151,18 @@ class World {
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<DelayedDestroy> delayedDestroy_;
   std::vector<Timer> timers_;
+  // Scratch space kept between frames, so that steady play does not allocate.
+  std::vector<Timer> dueTimers_;
+  std::vector<SceneObject*> markStack_, destroyBatch_;
+  std::vector<std::pair<std::uint64_t, Component*>> compactScratch_;
+  bool flushing_ = false;
   std::vector<std::unique_ptr<System>> systems_;
   Time time_;
   Random random_;
   SceneBuilder sceneBuilder_;
   std::string pendingScene_, activeScene_;
   std::uint64_t order_ = 0, timerSeq_ = 0, routineIds_ = 0;
+  std::uint64_t transformClock_ = 1;  // stamps transform changes; 0 means "never" to caches
   bool dirty_ = false;
 };
 

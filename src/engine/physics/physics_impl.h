@@ -53,6 +53,10 @@ struct ColliderRec {
   bool changed = true;
   int proxy = -1;  // in the trigger tracking's tree of layer proxyLayer
   int proxyLayer = 0;
+  // The Body on the collider's object, as found when its components were last changed.
+  Body* bodyFound = nullptr;
+  std::uint64_t bodyFoundFor = 0;
+  bool bodyLooked = false;
 };
 
 struct BodyRec {

@@ -192,7 +192,12 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
 void Physics::Impl::syncCollider(ColliderRec& r) {
   Collider& c = *r.collider;
   SceneObject& o = c.object();
-  Body* b = o.find<Body>();
+  if (!r.bodyLooked || r.bodyFoundFor != o.componentsVersion()) {
+    r.bodyFound = o.find<Body>();
+    r.bodyFoundFor = o.componentsVersion();
+    r.bodyLooked = true;
+  }
+  Body* b = r.bodyFound;
   BodyRec* br = b ? static_cast<BodyRec*>(b->handle) : nullptr;
   const bool live = c.isActiveAndEnabled() && (!b || (br && br->body && br->body->IsEnabled()));
   if (!live) {
