@@ -8,17 +8,42 @@ Heights: the main ground's top is -350; a jump rises 400; a full-speed jump span
 
 # Backdrop themes: repeated far layers, clouds and the decoration scattered on the grass.
 _BUSH = {"sprite": "sprites/bush.svg", "size": [160, 96], "lift": 38}
-_THEME_DECOR = [_BUSH]
+_FLOWERS = {"sprite": "sprites/flowers.svg", "size": [90, 60], "lift": 22}
+
+
+def _hills(color=None):
+    layer = {"name": "Hills", "sprite": "sprites/hills.svg", "size": [1600, 600], "y": -260,
+             "order": -30, "step": 1500}
+    if color:
+        layer["color"] = color
+    return layer
+
+
+def _mountains(color=None):
+    layer = {"name": "Mountains", "sprite": "sprites/mountains.svg", "size": [1600, 800], "y": -120,
+             "order": -33, "step": 1550}
+    if color:
+        layer["color"] = color
+    return layer
+
+
+_PINES = {"name": "Pines", "sprite": "sprites/pines.svg", "size": [1600, 600], "y": -300,
+          "order": -29, "step": 1450}
+_CLOUDS = [300, 360, 420]
 THEMES = {
-    "meadow": {
-        "layers": [{"name": "Hills", "sprite": "sprites/hills.svg", "size": [1600, 600], "y": -260,
-                    "order": -30, "step": 1500}],
-        "cloud": "sprites/cloud.svg", "cloudHeights": [300, 360, 420], "decor": _THEME_DECOR,
-    },
+    "meadow": {"layers": [_hills()], "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS,
+               "decor": [_BUSH, _FLOWERS]},
+    "alpine": {"layers": [_mountains(), _hills()], "cloud": "sprites/cloud.svg",
+               "cloudHeights": _CLOUDS, "decor": [_FLOWERS, _BUSH]},
+    "forest": {"layers": [_mountains([0.8, 0.95, 0.85, 1]), _PINES, _hills([0.9, 1, 0.9, 1])],
+               "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS, "decor": [_BUSH]},
+    "dusk": {"layers": [_mountains([1, 0.78, 0.8, 1]), _hills([1, 0.92, 0.75, 1])],
+             "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS, "cloudColor": [1, 0.93, 0.9, 1],
+             "decor": [_FLOWERS, _BUSH]},
 }
 
 ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass", "Warp", "Zap", "Crush",
-         "Dash", "Lurker"]
+         "Dash", "Lurker", "Finale"]
 
 # Split routes for the levels made by hand elsewhere (their full routes are in their replays).
 EXTRA_ROUTES = {
@@ -46,7 +71,7 @@ def hop(L):
 
 
 def chain(L):
-    lv = L("Chain", left=-1100, right=3900, spawn=-800, bg=[0.98, 0.9, 0.68, 1], seed=3)
+    lv = L("Chain", left=-1100, right=3900, spawn=-800, bg=[0.98, 0.9, 0.68, 1], theme="alpine", seed=3)
     lv.ground(-1100, 3900)
     lv.platform(3450, -150)
     lv.wobblet(-300)
@@ -70,7 +95,7 @@ def inst(template, name, x, y, overrides=None, **extra):
 
 
 def prickles(L):
-    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], seed=4)
+    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], theme="forest", seed=4)
     lv.ground(-1100, 3700)
     for i, x in enumerate([300, 1150, 1350, 2300]):
         lv.thing(inst("Spikes", f"Spikes{i + 1}", x, -350))
@@ -106,7 +131,7 @@ def cellar(L):
 
 
 def lift(L):
-    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], seed=6)
+    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], theme="alpine", seed=6)
     lv.ground(-1100, 850)
     lv.ground(850, 1150, top=-520, deco=False)
     lv.ground(1150, 2000, top=0)
@@ -127,7 +152,7 @@ def lift(L):
 
 
 def boing(L):
-    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], seed=7)
+    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], theme="dusk", seed=7)
     lv.ground(-1100, 4450)
     lv.ground(1500, 2600, top=350)
     lv.ground(3450, 4450, top=350)
@@ -146,7 +171,7 @@ def boing(L):
 
 
 def overpass(L):
-    lv = L("Overpass", left=-1100, right=4000, spawn=-800, bg=[0.92, 0.84, 1.0, 1], seed=8)
+    lv = L("Overpass", left=-1100, right=4000, spawn=-800, bg=[0.92, 0.84, 1.0, 1], theme="forest", seed=8)
     lv.ground(-1100, 4000)
     lv.ground(1250, 1750, top=50, bottom=-70)
     lv.platform(1000, -150)
@@ -164,7 +189,7 @@ def overpass(L):
 
 
 def warp(L):
-    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.76, 0.92, 0.93, 1], seed=9)
+    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.76, 0.92, 0.93, 1], theme="alpine", seed=9)
     lv.ground(-1100, 1400)
     lv.ground(1400, 1650, top=700)
     lv.ground(1650, 4000)
@@ -182,7 +207,7 @@ def warp(L):
 
 
 def zap(L):
-    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.85, 0.85, 0.96, 1], seed=10)
+    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.85, 0.85, 0.96, 1], theme="dusk", seed=10)
     lv.ground(-1100, 4000)
     for i, x in enumerate([700, 1700, 2700]):
         lv.thing(inst("ElectricBarrier", f"Zap{i + 1}", x, -350, {"Electricity": {"inv": i == 1}}))
@@ -200,7 +225,7 @@ def zap(L):
 
 
 def crush(L):
-    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.95, 0.9, 0.78, 1], seed=11)
+    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.95, 0.9, 0.78, 1], theme="forest", seed=11)
     lv.ground(-1100, 4000)
     for i, x in enumerate([800, 1900, 2600]):
         lv.thing(inst("Press", f"Press{i + 1}", x, -350))
@@ -234,7 +259,7 @@ def dash(L):
 
 
 def lurker(L):
-    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.78, 0.9, 0.7, 1], seed=13)
+    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.78, 0.9, 0.7, 1], theme="forest", seed=13)
     lv.ground(-1100, 850)
     lv.ground(1150, 2250)
     lv.ground(2550, 4200)
@@ -249,9 +274,37 @@ def lurker(L):
     return lv
 
 
+def finale(L):
+    lv = L("Finale", left=-1100, right=5600, spawn=-800, bg=[0.98, 0.8, 0.86, 1], theme="dusk", seed=19,
+           bonus_down=True)
+    lv.ground(-1100, 4100)
+    lv.cellar(4100, 5200)
+    lv.ground(5200, 5600)
+    lv.ground(2650, 3350, top=350, bottom=230)
+    lv.thing(inst("Spikes", "Spikes1", 200, -350))
+    lv.thing(inst("Spring", "Spring1", 2300, -350))
+    lv.thing(inst("ElectricBarrier", "Zap1", 3700, -350))
+    lv.thing(inst("BonusHatch", "Hatch", 4300, -350))
+    lv.thing(inst("BonusArea", "BonusArea", 4650, -650))
+    lv.thing(inst("Diamond", "Diamond", 4700, -690))
+    lv.thing(inst("SteamLift", "Lift", 5150, -750))
+    lv.wobblet(500)
+    lv.wobblet(1000)
+    lv.wobblet(3000, 350)
+    lv.wobblet(3950)
+    lv.wobblet(4900, -750)
+    # The portal stands in the middle of the way: leap over it to keep the chain growing.
+    lv.portal(1600)
+    far = ("g2300 g3000 g3300 g3500 oZap1/Shock g3950 g4300 d20 g5150 g3850 oZap1/Shock g3500 "
+           "p2000,-350 g1600")
+    lv.route = "p600,-350 g1000 p2000,-350 " + far
+    lv.split = "p600,-350 g1000 g1600 " + far
+    return lv
+
+
 _MAKERS = {"Hop": hop, "Chain": chain, "Prickles": prickles, "Cellar": cellar, "Lift": lift,
            "Boing": boing, "Overpass": overpass, "Warp": warp, "Zap": zap, "Crush": crush,
-           "Dash": dash, "Lurker": lurker}
+           "Dash": dash, "Lurker": lurker, "Finale": finale}
 
 
 def describe(L, name):
