@@ -28,9 +28,15 @@ void write(const std::string& rel, const std::uint8_t* data, std::size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+// Every error says what is wrong, and a refusal names at least one file (an error about a
+// template named "" comes with the error of the file that names it).
 void check(const std::vector<eng::content::LoadError>& errors) {
-  for (const auto& e : errors)
-    if (e.file.empty() || e.message.empty()) __builtin_trap();
+  bool named = errors.empty();
+  for (const auto& e : errors) {
+    if (e.message.empty()) __builtin_trap();
+    named |= !e.file.empty();
+  }
+  if (!named) __builtin_trap();
 }
 
 }  // namespace

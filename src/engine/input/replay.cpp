@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,10 +43,15 @@ bool validUtf8(const std::string& s) {
   return true;
 }
 
+// Words are separated by spaces and tabs only, as restAfter() sees them: other control bytes
+// belong to the words (and a key name is never left empty).
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> out;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) out.push_back(w);
+  for (std::size_t b = line.find_first_not_of(" \t"); b != std::string::npos;) {
+    const std::size_t e = line.find_first_of(" \t", b);
+    out.push_back(line.substr(b, e == std::string::npos ? e : e - b));
+    b = e == std::string::npos ? e : line.find_first_not_of(" \t", e);
+  }
   return out;
 }
 

@@ -132,6 +132,8 @@ TEST(Replay, BadFilesSayWhatAndWhere) {
       {"tumbix-replay 1\nframes 3\nexpect scene == \xf6\n", "line 3: not UTF-8 text"},
       {"tumbix-replay 1\nscene \xed\xa0\x80\n", "line 2: not UTF-8 text"},
       {"tumbix-replay 1\nframes 3\nscene Caf\xc3\xa9\n", ""},
+      {"tumbix-replay 1\nframe 1\nkey up\v\n",
+       "line 3: expected \"key down NAME\" or \"key up NAME\""},
       {"tumbix-replay 1\nframe 1\nscreen 800 16385\n",
        "line 3: screen size must be 1 to 16384 pixels"},
       {"tumbix-replay 1\nexpect score ~ 3\n",
