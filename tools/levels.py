@@ -86,6 +86,10 @@ def chain(L):
     return lv
 
 
+# A lift's steam stays behind the earth it rises through.
+_UNDERGROUND_STEAM = {"Steam:ParticleSystem": {"sortOrder": -5}}
+
+
 def inst(template, name, x, y, overrides=None, **extra):
     o = {"instance": template, "name": name, "position": [x, y]}
     if overrides:
@@ -119,7 +123,7 @@ def cellar(L):
     lv.thing(inst("BonusHatch", "Hatch", 1000, -350))
     lv.thing(inst("BonusArea", "BonusArea", 1400, -650))
     lv.thing(inst("Diamond", "Diamond", 1450, -690))
-    lv.thing(inst("SteamLift", "Lift", 1900, -750))
+    lv.thing(inst("SteamLift", "Lift", 1900, -750, _UNDERGROUND_STEAM))
     lv.wobblet(200)
     lv.wobblet(500, -150)
     lv.wobblet(1650, -750)
@@ -287,7 +291,7 @@ def finale(L):
     lv.thing(inst("BonusHatch", "Hatch", 4300, -350))
     lv.thing(inst("BonusArea", "BonusArea", 4650, -650))
     lv.thing(inst("Diamond", "Diamond", 4700, -690))
-    lv.thing(inst("SteamLift", "Lift", 5150, -750))
+    lv.thing(inst("SteamLift", "Lift", 5150, -750, _UNDERGROUND_STEAM))
     lv.wobblet(500)
     lv.wobblet(1000)
     lv.wobblet(3000, 350)
