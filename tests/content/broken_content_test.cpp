@@ -550,9 +550,11 @@ class BrokenReplay : public ::testing::TestWithParam<ReplayCase> {};
 TEST_P(BrokenReplay, IsRefusedNamingTheFileAndTheLine) {
   const ReplayCase& c = GetParam();
   const ReplayFault& fault = replayFaults()[c.fault];
-  BrokenCopy copy;
-  const std::string path = copy.file("replays/" + c.replay);
-  std::vector<std::string> lines = linesOf(readText(path));
+  // A replay is read on its own: a copy of that one file is enough.
+  TempDir dir;
+  const std::string path = dir.path() + "/" + c.replay;
+  std::vector<std::string> lines =
+      linesOf(readText(std::string(TUMBIX_DEFAULT_CONTENT_DIR) + "/replays/" + c.replay));
   if (!fault.change(lines))
     GTEST_SKIP() << c.replay << " has nothing " << fault.name << " could change";
   writeText(path, joined(lines));
