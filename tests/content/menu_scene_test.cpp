@@ -236,10 +236,11 @@ namespace {
 TEST_F(MenuScene, ALevelButtonPastTheShippedLevelsLeadsBackToTheMenu) {
   load();
   auto& last = get<game::LoadLevel>(level(20));
-  last.Level();  // as its button would once open
+  last.curLev = 20;  // one past the shipped list, as a button added before its level would be
+  last.Level();
   frames(1);
   EXPECT_EQ(world.activeSceneName(), "GamePlay");
-  EXPECT_EQ(data().curLev, 19);
+  EXPECT_EQ(data().curLev, 20);
   frames(2);
   EXPECT_EQ(world.activeSceneName(), "Menu");
   EXPECT_TRUE(world.findByPath("/MenuCamera"));
