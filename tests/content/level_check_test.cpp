@@ -266,13 +266,15 @@ TEST_P(ShippedLevel, IsCompleteReachableAndReplayed) {
     EXPECT_NE(r->find("\nexpect completionRequested == true\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(List, ShippedLevel, ::testing::Range(0, 24));
+constexpr int kMostLevels = 24;  // ShippedLevel checks this many places of the list
+INSTANTIATE_TEST_SUITE_P(List, ShippedLevel, ::testing::Range(0, kMostLevels));
 
 // The game as a whole: enough levels, bonus areas, and level buttons whose requirements a
 // player with two stars on most levels meets.
 TEST(ShippedGame, TwentyLevelsOnTheLevelSelectWithRisingRequirements) {
   const std::vector<std::string> list = levelList();
   EXPECT_GE(list.size(), 20u);
+  EXPECT_LE(list.size(), static_cast<std::size_t>(kMostLevels)) << "raise kMostLevels";
   std::set<std::string> names(list.begin(), list.end());
   EXPECT_EQ(names.size(), list.size()) << "a level is listed twice";
 
