@@ -71,7 +71,8 @@ def hop(L):
 
 
 def chain(L):
-    lv = L("Chain", left=-1100, right=3900, spawn=-800, bg=[0.98, 0.9, 0.68, 1], theme="alpine", seed=3)
+    lv = L("Chain", left=-1100, right=3900, spawn=-800, bg=[0.98, 0.9, 0.68, 1], theme="alpine",
+           seed=3)
     lv.ground(-1100, 3900)
     lv.platform(3450, -150)
     lv.wobblet(-300)
@@ -99,7 +100,8 @@ def inst(template, name, x, y, overrides=None, **extra):
 
 
 def prickles(L):
-    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], theme="forest", seed=4)
+    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], theme="forest",
+           seed=4)
     lv.ground(-1100, 3700)
     for i, x in enumerate([300, 1150, 1350, 2300]):
         lv.thing(inst("Spikes", f"Spikes{i + 1}", x, -350))
@@ -135,7 +137,8 @@ def cellar(L):
 
 
 def lift(L):
-    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], theme="alpine", seed=6)
+    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], theme="alpine",
+           seed=6)
     lv.ground(-1100, 850)
     lv.ground(850, 1150, top=-520, deco=False)
     lv.ground(1150, 2000, top=0)
@@ -156,7 +159,8 @@ def lift(L):
 
 
 def boing(L):
-    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], theme="dusk", seed=7)
+    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], theme="dusk",
+           seed=7)
     lv.ground(-1100, 4450)
     lv.ground(1500, 2600, top=350)
     lv.ground(3450, 4450, top=350)
@@ -175,7 +179,8 @@ def boing(L):
 
 
 def overpass(L):
-    lv = L("Overpass", left=-1100, right=4000, spawn=-800, bg=[0.92, 0.84, 1.0, 1], theme="forest", seed=8)
+    lv = L("Overpass", left=-1100, right=4000, spawn=-800, bg=[0.92, 0.84, 1.0, 1], theme="forest",
+           seed=8)
     lv.ground(-1100, 4000)
     lv.ground(1250, 1750, top=50, bottom=-70)
     lv.platform(1000, -150)
@@ -193,7 +198,8 @@ def overpass(L):
 
 
 def warp(L):
-    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.76, 0.92, 0.93, 1], theme="alpine", seed=9)
+    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.76, 0.92, 0.93, 1], theme="alpine",
+           seed=9)
     lv.ground(-1100, 1400)
     lv.ground(1400, 1650, top=700)
     lv.ground(1650, 4000)
@@ -211,7 +217,8 @@ def warp(L):
 
 
 def zap(L):
-    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.85, 0.85, 0.96, 1], theme="dusk", seed=10)
+    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.85, 0.85, 0.96, 1], theme="dusk",
+           seed=10)
     lv.ground(-1100, 4000)
     for i, x in enumerate([700, 1700, 2700]):
         lv.thing(inst("ElectricBarrier", f"Zap{i + 1}", x, -350, {"Electricity": {"inv": i == 1}}))
@@ -229,7 +236,8 @@ def zap(L):
 
 
 def crush(L):
-    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.95, 0.9, 0.78, 1], theme="forest", seed=11)
+    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.95, 0.9, 0.78, 1], theme="forest",
+           seed=11)
     lv.ground(-1100, 4000)
     for i, x in enumerate([800, 1900, 2600]):
         lv.thing(inst("Press", f"Press{i + 1}", x, -350))
@@ -263,7 +271,8 @@ def dash(L):
 
 
 def lurker(L):
-    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.78, 0.9, 0.7, 1], theme="forest", seed=13)
+    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.78, 0.9, 0.7, 1], theme="forest",
+           seed=13)
     lv.ground(-1100, 850)
     lv.ground(1150, 2250)
     lv.ground(2550, 4200)
@@ -279,7 +288,8 @@ def lurker(L):
 
 
 def finale(L):
-    lv = L("Finale", left=-1100, right=5600, spawn=-800, bg=[0.98, 0.8, 0.86, 1], theme="dusk", seed=19,
+    lv = L("Finale", left=-1100, right=5600, spawn=-800, bg=[0.98, 0.8, 0.86, 1], theme="dusk",
+           seed=19,
            bonus_down=True)
     lv.ground(-1100, 4100)
     lv.cellar(4100, 5200)
