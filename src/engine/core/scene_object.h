@@ -77,6 +77,9 @@ class SceneObject : public Lifetime {
   Vec3 right() const { return worldRotation() * Vec3{1, 0, 0}; }
   Vec3 up() const { return worldRotation() * Vec3{0, 1, 0}; }
   Vec3 transformPoint(Vec3 local) const;
+  // No object from this one up to its root has moved or changed parent since the world's
+  // transform clock read `stamp` (World::transformClock).
+  bool unchangedSince(std::uint64_t stamp) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
 
   // Components.
@@ -139,8 +142,6 @@ class SceneObject : public Lifetime {
   void updateHierarchyActive(bool parentActive);
   // Stamps a change of the object's own transform or parent with the world's transform clock.
   void moved();
-  // No object from this one up to its root has moved since the clock read `stamp`.
-  bool unchangedSince(std::uint64_t stamp) const;
   void activateComponents();
   void deactivateComponents();
 

@@ -77,6 +77,9 @@ class World {
   }
   std::size_t objectCount() const;
 
+  // Counts transform changes of every object (SceneObject::unchangedSince).
+  std::uint64_t transformClock() const { return transformClock_; }
+
   // Time and randomness.
   Time& time() { return time_; }
   const Time& time() const { return time_; }

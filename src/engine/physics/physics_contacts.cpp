@@ -225,6 +225,23 @@ void callOn(SceneObject& o, Collider& other, const PendingEvent& e) {
   }
 }
 
+// Whether any component of the collider's object has the hook: an object without one hears
+// nothing, so its side of a contact needs no walk over its components.
+bool anyHas(const Collider& c, std::uint32_t hook) {
+  const SceneObject& o = c.object();
+  auto* r = static_cast<ColliderRec*>(c.handle);
+  if (r && r->objectHooksKnown && r->objectHooksFor == o.componentsVersion())
+    return r->objectHooks & hook;
+  std::uint32_t hooks = 0;
+  for (const auto& comp : o.components()) hooks |= comp->type().hooks;
+  if (r) {
+    r->objectHooks = hooks;
+    r->objectHooksFor = o.componentsVersion();
+    r->objectHooksKnown = true;
+  }
+  return hooks & hook;
+}
+
 }  // namespace
 
 void Physics::Impl::deliver(std::vector<PendingEvent>& list) {
@@ -232,8 +249,9 @@ void Physics::Impl::deliver(std::vector<PendingEvent>& list) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) continue;
-    callOn(a->object(), *b, e);
-    if (e.a && e.b) callOn(b->object(), *a, e);
+    const std::uint32_t hook = hookOf(e.kind);
+    if (anyHas(*a, hook)) callOn(a->object(), *b, e);
+    if (e.a && e.b && anyHas(*b, hook)) callOn(b->object(), *a, e);
   }
   list.clear();
 }

@@ -53,6 +53,15 @@ struct ColliderRec {
   bool changed = true;
   int proxy = -1;  // in the trigger tracking's tree of layer proxyLayer
   int proxyLayer = 0;
+  // What the last complete sync read: nothing needs doing while these and the transforms up
+  // the object's chain are as they were at transform clock syncedAt (0: do it all).
+  std::uint64_t syncedAt = 0;
+  Vec2 syncedSize, syncedOffset;
+  int syncedLayer = 0;
+  // The hooks of all components of the collider's object, as found when they last changed.
+  std::uint32_t objectHooks = 0;
+  std::uint64_t objectHooksFor = 0;
+  bool objectHooksKnown = false;
   // The Body on the collider's object, as found when its components were last changed.
   Body* bodyFound = nullptr;
   std::uint64_t bodyFoundFor = 0;
@@ -117,6 +126,7 @@ struct Physics::Impl {
   void sync(float stepDt);
   void syncBody(BodyRec& r, float stepDt);
   void syncCollider(ColliderRec& r);
+  void markSynced(ColliderRec& r);
   void fixMass(BodyRec& r);
   void step(float dt);
   // Fills `found` with the fixtures whose broadphase boxes touch `box`.

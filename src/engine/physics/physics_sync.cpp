@@ -204,8 +204,17 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     dropFixture(r);
     if (r.ownBody) world->DestroyBody(r.ownBody);
     r.ownBody = nullptr;
+    r.syncedAt = 0;
     return;
   }
+  // Same inputs as at the last complete sync: Box2D already holds what this would give it.
+  if (r.syncedAt && r.fixture && r.body == br && c.trigger == r.trigger &&
+      c.layer == r.syncedLayer && c.size == r.syncedSize && c.offset == r.syncedOffset &&
+      (br ? br->poseFinite && br->body == r.fixture->GetBody()
+          : r.ownBody && r.ownBody == r.fixture->GetBody()) &&
+      o.unchangedSince(r.syncedAt))
+    return;
+  r.syncedAt = 0;
   const BoxShape shape = shapeOf(c);
   // A collider on a body has its body's pose, which the body's sync has just read.
   Pose now;
@@ -259,6 +268,7 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     if (br) br->massDirty = true;
     r.fixture = target->CreateFixture(&d);
     ++r.version;
+    markSynced(r);
     return;
   }
   if (r.trigger != c.trigger) {
@@ -272,6 +282,15 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     r.fixture->Refilter();
     ++r.version;
   }
+  markSynced(r);
+}
+
+void Physics::Impl::markSynced(ColliderRec& r) {
+  const Collider& c = *r.collider;
+  r.syncedAt = c.world().transformClock();
+  r.syncedSize = c.size;
+  r.syncedOffset = c.offset;
+  r.syncedLayer = c.layer;
 }
 
 void Physics::Impl::fixMass(BodyRec& r) {

@@ -111,8 +111,9 @@ class PairRecorder final : public Component {
   }
 };
 
-// Colliders that move now and then, switch layers, flags and sizes, get disabled and enabled;
-// after every step the pairs the callbacks report must be the pairs that truly touch.
+// Colliders that move now and then (some by their parents), switch layers, flags and sizes, get
+// disabled and enabled; after every step the pairs the callbacks report must be the pairs that
+// truly touch.
 TEST_F(TriggerTracking, RandomChangesReportTheSameContactsAsTestingEveryPair) {
   std::mt19937 rng(7);
   auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
@@ -120,9 +121,16 @@ TEST_F(TriggerTracking, RandomChangesReportTheSameContactsAsTestingEveryPair) {
   std::set<std::pair<const SceneObject*, const SceneObject*>> heard;
   int faults = 0;
   std::vector<Collider*> colliders;
+  // Some boxes hang under parents that move, turn and scale too.
+  std::vector<SceneObject*> parents;
+  for (int i = 0; i < 3; ++i) {
+    parents.push_back(&world.create("P" + std::to_string(i)));
+    parents.back()->setLocalPosition({uniform(0, 3), uniform(0, 3), 0});
+  }
   for (int i = 0; i < 40; ++i) {
     Collider& c = box("B" + std::to_string(i), {uniform(0, 6), uniform(0, 6)},
                       {uniform(0.3f, 1.2f), uniform(0.3f, 1.2f)}, i % 3 != 0, false);
+    if (i % 4 == 3) c.object().setParent(parents[static_cast<std::size_t>(i) % 3], true);
     if (i % 5 == 1) c.object().add<Body>().kinematic = true;
     c.layer = i % 4 == 0 ? 1 : 0;
     auto& r = c.object().add<PairRecorder>();
@@ -150,6 +158,16 @@ TEST_F(TriggerTracking, RandomChangesReportTheSameContactsAsTestingEveryPair) {
         c->size = {uniform(0.3f, 1.2f), uniform(0.3f, 1.2f)};
       } else if (roll < 0.26f) {
         o.setLocalEuler({0, 0, uniform(0, 90)});
+      }
+    }
+    for (SceneObject* p : parents) {
+      const float roll = uniform(0, 1);
+      if (roll < 0.05f) {
+        p->setLocalPosition(p->localPosition() + Vec3{uniform(-0.5f, 0.5f), uniform(-0.5f, 0.5f)});
+      } else if (roll < 0.07f) {
+        p->setLocalScale({uniform(0.5f, 1.5f), uniform(0.5f, 1.5f), 1});
+      } else if (roll < 0.09f) {
+        p->setLocalEuler({0, 0, uniform(-45, 45)});
       }
     }
     if (s == 200) physics.setLayersMeet(1, 1, true);
