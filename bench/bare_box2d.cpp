@@ -5,7 +5,8 @@
 
 namespace bench {
 
-std::unique_ptr<b2World> copyWorld(const b2World& source) {
+std::unique_ptr<b2World> copyWorld(const b2World& source,
+                                   const std::function<b2Filter(const b2Fixture&)>& filterOf) {
   auto copy = std::make_unique<b2World>(source.GetGravity());
   copy->SetAllowSleeping(source.GetAllowSleeping());
   // Box2D lists bodies and fixtures newest first; copy them in creation order.
@@ -42,7 +43,7 @@ std::unique_ptr<b2World> copyWorld(const b2World& source) {
       fd.restitutionThreshold = f->GetRestitutionThreshold();
       fd.density = f->GetDensity();
       fd.isSensor = f->IsSensor();
-      fd.filter = f->GetFilterData();
+      fd.filter = filterOf(*f);
       nb->CreateFixture(&fd);
     }
     if (b->GetType() == b2_dynamicBody) {

@@ -39,6 +39,7 @@ void frameOfPlay(benchmark::State& state, PlaySetup setup) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["objects"] = static_cast<double>(run.objects());
+  state.counters["level"] = setup.level;
   if (!run.playing()) state.SkipWithError("play stopped during the run");
 }
 
@@ -65,13 +66,27 @@ void physicsStepEngine(benchmark::State& state, PlaySetup setup) {
   }
   state.counters["allocs_per_step"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["trigger_pairs"] = static_cast<double>(physics.impl().triggerPairs.size());
 }
 
 // Box2D alone, stepped with the engine's settings, on a copy of the same bodies and fixtures.
 void physicsStepBare(benchmark::State& state, PlaySetup setup) {
   PlayRun run(setup);
   startPlaying(state, run);
-  const std::unique_ptr<b2World> bare = copyWorld(*eng::Physics::of(run.world())->impl().world);
+  const eng::Physics::Impl& physics = eng::Physics::of(run.world())->impl();
+  // The engine's layers as Box2D's own filter: a category bit per layer, the layers it meets
+  // as the mask.
+  auto layers = [&physics](const b2Fixture& f) {
+    const int layer = eng::Physics::Impl::recOf(const_cast<b2Fixture*>(&f))->layer;
+    b2Filter filter;
+    filter.categoryBits = static_cast<std::uint16_t>(1u << (layer % 16));
+    std::uint32_t mask = 0;
+    for (int other = 0; other < 32; ++other)
+      if (physics.meets(layer, other)) mask |= 1u << (other % 16);
+    filter.maskBits = static_cast<std::uint16_t>(mask);
+    return filter;
+  };
+  const std::unique_ptr<b2World> bare = copyWorld(*physics.world, layers);
   countBodies(state, *bare);
   for (auto _ : state) bare->Step(kStep, 8, 3);
 }
@@ -107,6 +122,9 @@ void registerContentBenchmarks() {
   for (const auto& [label, setup] :
        {std::pair{busiest.name, typical}, std::pair{std::string("Stress"), stress}}) {
     benchmark::RegisterBenchmark(("BM_Frame/" + label).c_str(), frameOfPlay, setup);
+    PlaySetup noSave = setup;
+    noSave.saveFile = false;
+    benchmark::RegisterBenchmark(("BM_Frame/" + label + "NoSave").c_str(), frameOfPlay, noSave);
     benchmark::RegisterBenchmark(("BM_PhysicsStep_Engine/" + label).c_str(), physicsStepEngine,
                                  setup);
     benchmark::RegisterBenchmark(("BM_PhysicsStep_Bare/" + label).c_str(), physicsStepBare, setup);

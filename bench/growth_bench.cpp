@@ -81,8 +81,9 @@ void BM_RosterStep(benchmark::State& state) {
     if (lose) {
       w.creatures[static_cast<std::size_t>(n / 2)]->lostMinion = true;
     } else {
-      for (auto* c : w.creatures)
-        if (c->lostMinion) c->lostMinion = false;  // touched again by the player
+      // The rear half, dropped by the last step, is touched again by the player.
+      for (std::size_t i = static_cast<std::size_t>(n / 2); i < w.creatures.size(); ++i)
+        w.creatures[i]->lostMinion = false;
     }
     w.roster->onStep();
     lose = !lose;
@@ -94,6 +95,22 @@ void BM_RosterStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RosterStep)->Apply(setCreatureCounts);
+
+// The least any roster that polls its creatures must do per step: look at each chain member's
+// flags once. The roster step's cost per creature is compared with this one's at each size.
+void BM_CreatureScan(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ChainWorld w(n);
+  std::vector<eng::Ref<game::MinionBehaviour>> chain(w.creatures.begin(), w.creatures.end());
+  for (auto _ : state) {
+    int flagged = 0;
+    for (const auto& c : chain)
+      if (const game::MinionBehaviour* m = c.get()) flagged += m->lostMinion + m->isCollected;
+    benchmark::DoNotOptimize(flagged);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CreatureScan)->Apply(setCreatureCounts);
 
 // One follow step of every creature in the chain, with the player walking.
 void BM_FollowStep(benchmark::State& state) {

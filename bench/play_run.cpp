@@ -1,6 +1,7 @@
 #include "play_run.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
+#include "game/progress/save_data.h"
 
 namespace bench {
 
@@ -29,7 +31,7 @@ game::GameMaster* controller(eng::World& w) {
 
 // Templates that are not level props: the player, its controls, creatures, portal, game data.
 const std::set<std::string>& notProps() {
-  static const std::set<std::string> names{"GameData", "Joystick", "JumpButton",
+  static const std::set<std::string> names{"GameData", "Joystick", "JumpButton", "MenuSpark",
                                            "Player",   "Portal",   "Wobblet"};
   return names;
 }
@@ -52,10 +54,13 @@ PlayRun::PlayRun(const PlaySetup& setup) {
   o.dataDir = data_.path();
   o.date = "20250301";
   o.dt = setup.dt;
+  if (const char* c = std::getenv("TUMBIX_BENCH_CONTENT")) o.contentDir = c;
   int code = 0;
   session_ = tumbix::Session::start(o, code);
   if (!session_) throw std::runtime_error("the play scene did not start");
   if (setup.stress) addStressCrowd(world());
+  if (!setup.saveFile)
+    if (auto* data = world().findComponent<game::SaveData>()) data->setEnabled(false);
   const game::GameMaster* gm = controller(world());
   if (!gm || !gm->curLevel) throw std::runtime_error("no level was built");
   const eng::Vec3 spawn =
@@ -104,13 +109,14 @@ std::string addStressCrowd(eng::World& world) {
   const eng::TemplateRef wobblet = templateNamed("Wobblet");
   for (int i = 0; i < kStressWobblets; ++i) {
     eng::SceneObject* w = world.instantiate(*wobblet, root);
+    w->setLocalScale({1, 1, 1});  // level units, as the level's own copies
     w->setLocalPosition({spawn.x + 30.0f * static_cast<float>(i % 20),
                          spawn.y + 60 + 30.0f * static_cast<float>(i / 20), 0});
     w->find<game::MinionBehaviour>()->isCollected = true;
     list->minions.emplace_back(w);
   }
 
-  // Ten of every prop, in rows high above the walk so that none ends the attempt.
+  // Ten of every prop, a row for each, left of the level, where none can end the attempt.
   std::vector<std::string> props;
   const auto dir = std::filesystem::path(eng::Assets::root()) / "templates";
   for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -122,8 +128,9 @@ std::string addStressCrowd(eng::World& world) {
     const eng::TemplateRef t = templateNamed(props[p]);
     for (int i = 0; i < kCopiesPerProp; ++i) {
       eng::SceneObject* o = world.instantiate(*t, root);
-      o->setLocalPosition({spawn.x + 150.0f * static_cast<float>(i),
-                           spawn.y + 900 + 250.0f * static_cast<float>(p), 0});
+      o->setLocalScale({1, 1, 1});
+      o->setLocalPosition({spawn.x - 8000 - 1200.0f * static_cast<float>(i),
+                           spawn.y + 2000.0f * static_cast<float>(p), 0});
     }
     used += (used.empty() ? "" : " ") + props[p];
   }

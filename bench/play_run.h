@@ -11,7 +11,8 @@ namespace bench {
 struct PlaySetup {
   int level = 0;          // index into the play scene's level list
   float dt = 1.0f / 120;  // frame time: a 120 Hz display
-  bool stress = false;    // add the crowd of stressLevel() to the level
+  bool stress = false;    // add the crowd of addStressCrowd() to the level
+  bool saveFile = true;   // false: the game data does not write its file every frame
 };
 
 // A headless run of the play scene at one level, in a data folder of its own, driven a frame at

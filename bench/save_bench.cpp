@@ -76,4 +76,25 @@ void BM_SaveWrite_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWrite_Bare);
 
+// For comparison only: the same bytes written over the file in place, as one write at offset 0
+// (no truncation: the length never changes here). A crash mid-write can leave a mixed file.
+void BM_SaveWrite_InPlace(benchmark::State& state) {
+  bench::TempDir dir;
+  const std::string path = dir.path() + "/InPlace.tbx";
+  const game::PlayerData record = typicalRecord();
+  std::vector<std::uint8_t> bytes(game::save_codec::encodedSize(record));
+  game::save_codec::encode(record, bytes);
+  auto writeOnce = [&] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const bool ok = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), 0) ==
+                                   static_cast<ssize_t>(bytes.size());
+    return (fd < 0 || ::close(fd) == 0) && ok;
+  };
+  writeOnce();
+  for (auto _ : state)
+    if (!writeOnce()) state.SkipWithError("write failed");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 240);
+}
+BENCHMARK(BM_SaveWrite_InPlace);
+
 }  // namespace
