@@ -58,6 +58,7 @@ def hop(L):
     lv = L("Hop", left=-1100, right=3300, spawn=-800, bg=[0.62, 0.86, 0.96, 1], seed=2)
     lv.ground(-1100, 600)
     lv.ground(0, 400, top=-200)
+    lv.sign(-150, "jump")
     lv.ground(900, 3300)
     lv.ground(1500, 1900, top=-150)
     lv.platform(2400, -100)
@@ -81,6 +82,7 @@ def chain(L):
     lv.wobblet(2900)
     lv.wobblet(3450, -150)
     lv.portal(1400)
+    lv.sign(900, "jump")
     # Over the portal in one leap to keep the first two in the chain.
     lv.route = "g700 p1800,-350 g3000 p3450,-150 g1400"
     lv.split = "g1400 g3000 p3450,-150 g1400"
@@ -123,6 +125,7 @@ def cellar(L):
     lv.ground(2000, 3800)
     lv.platform(500, -150)
     lv.thing(inst("BonusHatch", "Hatch", 1000, -350))
+    lv.sign(1150, "down")
     lv.thing(inst("BonusArea", "BonusArea", 1400, -650))
     lv.thing(inst("Diamond", "Diamond", 1450, -690))
     lv.thing(inst("SteamLift", "Lift", 1900, -750, _UNDERGROUND_STEAM))
@@ -184,6 +187,7 @@ def overpass(L):
     lv.ground(-1100, 4000)
     lv.ground(1250, 1750, top=50, bottom=-70)
     lv.platform(1000, -150)
+    lv.sign(800, "jump")
     lv.platform(3400, -100)
     lv.wobblet(0)
     lv.wobblet(600)
@@ -259,6 +263,7 @@ def dash(L):
     # Wider than a plain jump: only a jump taken on the turbo strip carries across.
     lv.thing(inst("KillZone", "Pit", 1900, -900))
     lv.thing(inst("TurboZone", "Turbo1", 1300, -350))
+    lv.sign(1050, "jump")
     lv.platform(500, -150)
     lv.wobblet(0)
     lv.wobblet(500, -150)
@@ -299,6 +304,7 @@ def finale(L):
     lv.thing(inst("Spring", "Spring1", 2300, -350))
     lv.thing(inst("ElectricBarrier", "Zap1", 3700, -350))
     lv.thing(inst("BonusHatch", "Hatch", 4300, -350))
+    lv.sign(4450, "down")
     lv.thing(inst("BonusArea", "BonusArea", 4650, -650))
     lv.thing(inst("Diamond", "Diamond", 4700, -690))
     lv.thing(inst("SteamLift", "Lift", 5150, -750, _UNDERGROUND_STEAM))
