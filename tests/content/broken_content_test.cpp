@@ -166,8 +166,9 @@ const std::vector<Fault>& jsonFaults() {
       {"binary bytes", nullptr,
        [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12); },
        "line "},
-      {"nested a million deep", nullptr,
-       [](const std::string&) { return std::string(1000000, '[') + std::string(1000000, ']'); },
+      // Deep enough to overflow any recursive reader's stack, small enough for the sanitizer run.
+      {"nested a hundred thousand deep", nullptr,
+       [](const std::string&) { return std::string(100000, '[') + std::string(100000, ']'); },
        "holds"},
       {"unknown top-level key", [](json& j) { return j.is_object() && (j["version"] = 2, true); },
        nullptr, "unknown key"},
