@@ -48,6 +48,7 @@ constexpr float kFrame = 1.0f / 60;
 // Seconds of play over which moving solids are sampled for their surfaces.
 constexpr int kSampleFrames = 600;
 constexpr int kSampleEvery = 10;
+constexpr float kSame = 0.05f;  // world units within which two sampled surfaces are one
 // Local heights (level units) the lift and the bonus-area drop put the player at.
 constexpr float kLiftHeight = -300;
 constexpr float kBonusDropHeight = -700;
@@ -131,8 +132,15 @@ void addSurfaces(eng::SceneObject* level, std::vector<Surface>& out, float headr
       }
       spans = cut;
     }
-    for (auto [a, b] : spans)
-      if (b - a > 0.1f) out.push_back({a, b, top});
+    for (auto [a, b] : spans) {
+      if (b - a <= 0.1f) continue;
+      // A surface that stood still since the last sample is there already.
+      const bool known = std::any_of(out.begin(), out.end(), [&](const Surface& f) {
+        return std::fabs(f.x0 - a) < kSame && std::fabs(f.x1 - b) < kSame &&
+               std::fabs(f.top - top) < kSame;
+      });
+      if (!known) out.push_back({a, b, top});
+    }
   }
 }
 
