@@ -91,6 +91,21 @@ bool sameValues(const game::PlayerData& a, const game::PlayerData& b) {
          a.curDate.value_or("") == b.curDate.value_or("") && a.dailyStreak == b.dailyStreak;
 }
 
+bool withinOneFrame(const game::PlayerData& file, const game::PlayerData& previous,
+                    const game::PlayerData& now) {
+  auto either = [](auto f, auto p, auto n) { return f == p || f == n; };
+  auto bits = [](float a, float b) { return sameBits(a, b); };
+  return (either(file.diamonds, previous.diamonds, now.diamonds) ||
+          (file.diamonds < 0 && now.diamonds == 0)) &&
+         (bits(file.musicVol, previous.musicVol) || bits(file.musicVol, now.musicVol)) &&
+         (bits(file.sfxVol, previous.sfxVol) || bits(file.sfxVol, now.sfxVol)) &&
+         either(file.curDate.value_or(""), previous.curDate.value_or(""),
+                now.curDate.value_or("")) &&
+         either(file.lastCheckDate.value_or(""), previous.lastCheckDate.value_or(""),
+                now.lastCheckDate.value_or("")) &&
+         either(file.dailyStreak, previous.dailyStreak, now.dailyStreak);
+}
+
 std::string describe(const game::PlayerData& d) {
   return "{diamonds " + std::to_string(d.diamonds) + ", music " + std::to_string(d.musicVol) +
          ", sfx " + std::to_string(d.sfxVol) + ", curDate \"" + d.curDate.value_or("") +

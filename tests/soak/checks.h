@@ -40,6 +40,11 @@ std::string readSave(const std::string& path, game::PlayerData& out);
 bool sameValues(const game::PlayerData& a, const game::PlayerData& b);
 std::string describe(const game::PlayerData& d);
 
+// Whether each value of `file` is the one at the end of the previous frame or of this one; a
+// negative balance also where this frame's floor has since raised it to 0.
+bool withinOneFrame(const game::PlayerData& file, const game::PlayerData& previous,
+                    const game::PlayerData& now);
+
 // Files in `dir` whose names start with one of `prefixes` (kept-aside saves or preferences).
 std::vector<std::string> filesStartingWith(const std::string& dir,
                                            const std::vector<std::string>& prefixes);

@@ -125,7 +125,7 @@ void Driver::startApp() {
   input_ = eng::Input::of(*world_);
   fingers_.clear();
   keysHeld_.clear();
-  if (!world_->loadSceneNow("Menu")) fail("the Menu scene does not load");
+  if (!world_->loadSceneNow("Menu")) fail("scene", "the Menu scene does not load");
 }
 
 void Driver::stopApp() {
@@ -140,26 +140,27 @@ void Driver::restartApp() {
   ++counts_["appRestarts"];
   game::PlayerData onDisk;
   const std::string unreadable = readSave(savePath_, onDisk);
-  if (!unreadable.empty()) fail("before a restart: " + unreadable);
-  if (haveValues_ && !sameValues(onDisk, lastValues_) && !sameValues(onDisk, prevValues_))
-    fail("before a restart the save file holds " + describe(onDisk) + ", the game " +
-         describe(lastValues_));
+  if (!unreadable.empty()) fail("save", "before a restart: " + unreadable);
+  if (haveValues_ && !withinOneFrame(onDisk, prevValues_, lastValues_))
+    fail("save", "before a restart the save file holds " + describe(onDisk) + ", the game " +
+                     describe(lastValues_));
   stopApp();
   if (chance(0.5)) date_ = addDays(date_, chance(0.8) ? 1 : rng_.range(2, 40));
   eng::platform::setDateOverride(date_);
   startApp();
   const game::PlayerData loaded = savedValues();
   if (unreadable.empty() && !sameValues(loaded, onDisk))
-    fail("after a restart the game data holds " + describe(loaded) + ", the file held " +
-         describe(onDisk));
+    fail("restart", "after a restart the game data holds " + describe(loaded) + ", the file held " +
+                        describe(onDisk));
   diamonds_.restart();
   haveValues_ = false;
 }
 
 bool Driver::chance(double p) { return static_cast<double>(rng_.next()) < p * 4294967296.0; }
 
-void Driver::fail(const std::string& what) {
+void Driver::fail(const char* kind, const std::string& what) {
   ++failures_;
+  ++failureKinds_[kind];
   if (failureLines_.size() < 40)
     failureLines_.push_back("frame " + std::to_string(frame_) + ": " + what);
 }
@@ -278,17 +279,24 @@ void Driver::forceScene() {
   world_->loadScene("GamePlay");
 }
 
-// The bindings of a button the player cannot see or reach right now, run as if it were pressed.
-void Driver::pressHiddenButton() {
+// The bindings of a button the player cannot see or reach right now, run as if it were pressed;
+// with `operation` given, only of buttons that run it.
+void Driver::pressHiddenButton(const char* operation) {
   std::vector<const std::vector<eng::Binding>*> all;
+  auto wanted = [&](const std::vector<eng::Binding>& bindings) {
+    if (!operation) return true;
+    for (const eng::Binding& b : bindings)
+      if (b.operation == operation) return true;
+    return false;
+  };
   for (eng::SceneObject* o : allObjects(*world_, false)) {
-    if (auto* b = o->find<eng::Button>()) all.push_back(&b->onClick);
-    if (auto* p = o->find<game::PressButton>()) all.push_back(&p->onPress);
+    if (auto* b = o->find<eng::Button>(); b && wanted(b->onClick)) all.push_back(&b->onClick);
+    if (auto* p = o->find<game::PressButton>(); p && wanted(p->onPress)) all.push_back(&p->onPress);
   }
   if (all.empty()) return;
   const auto bindings = *all[static_cast<std::size_t>(rng_.range(0, static_cast<int>(all.size())))];
   for (const eng::Binding& b : bindings) b.call();
-  ++counts_["hiddenPresses"];
+  ++counts_[operation ? std::string("hiddenPresses ") + operation : "hiddenPresses"];
 }
 
 // Puts the player into a creature, the portal, a hazard or another zone of the level.
@@ -361,7 +369,9 @@ void Driver::actOnAdverts() {
 
 void Driver::act() {
   if (chance(0.0008)) forceScene();
-  if (chance(0.0015)) pressHiddenButton();
+  if (chance(0.0015)) pressHiddenButton(nullptr);
+  // The paid restart, whatever the balance: the floor must hold it at 0.
+  if (chance(0.0008)) pressHiddenButton("ReloadScene");
   if (chance(0.01)) actInPlay();
   actOnAdverts();
   if (chance(0.0003)) {
@@ -417,29 +427,39 @@ void Driver::countEvents() {
 
 void Driver::check() {
   int chain = 0;
-  if (const std::string bad = checkChain(*world_, chain); !bad.empty()) fail(bad);
+  if (const std::string bad = checkChain(*world_, chain); !bad.empty()) fail("chain", bad);
   longestChain_ = std::max(longestChain_, chain);
   if (const game::SaveData* data = game::SaveData::gameData.get()) {
-    if (const std::string bad = diamonds_.afterFrame(data->diamonds); !bad.empty()) fail(bad);
+    if (const std::string bad = diamonds_.afterFrame(data->diamonds); !bad.empty())
+      fail("diamonds", bad);
     prevValues_ = lastValues_;
     lastValues_ = savedValues();
     if (!haveValues_) prevValues_ = lastValues_;
     haveValues_ = true;
   } else {
-    fail("no game data registered");
+    fail("game data", "no game data registered");
   }
-  if (opt_.saveEvery > 0 && frame_ % opt_.saveEvery == 0) {
+  // Every N frames, and in every frame in which a saved value changed.
+  if (opt_.saveEvery > 0 &&
+      (frame_ % opt_.saveEvery == 0 || !sameValues(lastValues_, prevValues_))) {
     ++counts_["saveReads"];
     game::PlayerData onDisk;
-    if (const std::string bad = readSave(savePath_, onDisk); !bad.empty())
-      fail(bad);
-    else if (!sameValues(onDisk, lastValues_) && !sameValues(onDisk, prevValues_))
-      fail("the save file holds " + describe(onDisk) + ", the game " + describe(lastValues_));
+    if (const std::string bad = readSave(savePath_, onDisk); !bad.empty()) {
+      fail("save", bad);
+    } else if (!sameValues(onDisk, lastValues_)) {
+      // The game data writes in its frame hook: what changes later in the frame (the level
+      // controller's balance floor, a held volume slider) reaches the file in the next one.
+      if (withinOneFrame(onDisk, prevValues_, lastValues_))
+        ++counts_["saveOneFrameBehind"];
+      else
+        fail("save", "the save file holds " + describe(onDisk) + ", the game " +
+                         describe(lastValues_) + " after " + describe(prevValues_));
+    }
   }
   if (frame_ % 1000 == 0) {
     const auto aside =
         filesStartingWith(opt_.dataDir, {"Tumbix.tbx.unreadable", "prefs.sqlite.corrupt"});
-    for (const auto& f : aside) fail("a file was kept aside: " + f);
+    for (const auto& f : aside) fail("aside", "a file was kept aside: " + f);
   }
 }
 
@@ -472,6 +492,7 @@ nlohmann::json Driver::report() const {
   j["seconds"] = seconds_;
   j["framesPerSecond"] = seconds_ > 0 ? static_cast<double>(frame_) / seconds_ : 0.0;
   j["failures"] = failures_;
+  j["failuresByKind"] = failureKinds_;
   j["failureLines"] = failureLines_;
   j["counts"] = counts_;
   j["sceneStarts"] = scenes_;

@@ -54,11 +54,11 @@ class Driver {
   void actInPlay();
   void actOnAdverts();
   void forceScene();
-  void pressHiddenButton();
+  void pressHiddenButton(const char* operation);
   float nextDt();
   void check();
   void countEvents();
-  void fail(const std::string& what);
+  void fail(const char* kind, const std::string& what);
   bool chance(double p);
   eng::SceneObject* randomHandlerElement();
 
@@ -84,6 +84,7 @@ class Driver {
   bool haveValues_ = false;
   long long failures_ = 0;
   std::vector<std::string> failureLines_;
+  std::map<std::string, long long> failureKinds_;
 
   // What the run did and saw.
   std::map<std::string, long long> counts_;
