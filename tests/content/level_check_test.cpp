@@ -4,6 +4,8 @@
 // The replays themselves run as the Replay.* tests.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -149,7 +151,7 @@ class ShippedLevel : public ::testing::TestWithParam<int> {};
 TEST_P(ShippedLevel, IsCompleteReachableAndReplayed) {
   const int index = GetParam();
   const std::vector<std::string> list = levelList();
-  if (index >= static_cast<int>(list.size())) GTEST_SKIP() << "the list has fewer levels";
+  ASSERT_LT(index, static_cast<int>(list.size()));
   const std::string file = fileOf(list[index]);
   SCOPED_TRACE(list[index]);
 
@@ -274,15 +276,25 @@ TEST_P(ShippedLevel, IsCompleteReachableAndReplayed) {
     EXPECT_NE(r->find("\nexpect completionRequested == true\n"), std::string::npos);
 }
 
-constexpr int kMostLevels = 24;  // ShippedLevel checks this many places of the list
-INSTANTIATE_TEST_SUITE_P(List, ShippedLevel, ::testing::Range(0, kMostLevels));
+// The length of the list, read straight from the scene file so that every place gets a test.
+int listedLevels() {
+  std::ifstream in(fs::path(eng::Assets::root()) / "scenes" / "GamePlay.json");
+  const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  if (scene.is_discarded()) return 0;
+  for (const auto& o : scene.value("objects", nlohmann::json::array()))
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == "LevelManager")
+        return static_cast<int>(c.value("level", nlohmann::json::array()).size());
+  return 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(List, ShippedLevel, ::testing::Range(0, listedLevels()));
 
 // The game as a whole: enough levels, bonus areas, and level buttons whose requirements a
 // player with two stars on most levels meets.
 TEST(ShippedGame, TwentyLevelsOnTheLevelSelectWithRisingRequirements) {
   const std::vector<std::string> list = levelList();
   EXPECT_GE(list.size(), 20u);
-  EXPECT_LE(list.size(), static_cast<std::size_t>(kMostLevels)) << "raise kMostLevels";
   std::set<std::string> names(list.begin(), list.end());
   EXPECT_EQ(names.size(), list.size()) << "a level is listed twice";
 
