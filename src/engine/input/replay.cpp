@@ -153,6 +153,9 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!validUtf8(line)) return fail("not UTF-8 text");
+    // Text only: a control byte (a NUL, a stray carriage return) would not survive a rewrite.
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return fail("a control character");
     const auto w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     if (!magic) {
