@@ -26,7 +26,8 @@ bool readWhole(const std::string& path, std::vector<std::uint8_t>& out, std::str
   missing = false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    missing = errno == ENOENT;
+    // A folder on the way that is missing or is a file: no save file stands there either.
+    missing = errno == ENOENT || errno == ENOTDIR;
     why = "cannot open: " + errorText(errno);
     return false;
   }
@@ -123,6 +124,8 @@ bool SaveFile::moveUnreadableAside() {
       eng::log::error("save file " + path_ + " could not be read (" + unreadableReason_ +
                       ") nor moved aside (" + errorText(errno) + "); not writing over it");
     moveFailureLogged_ = true;
+    if (!writeFailing_ && onFailing_) onFailing_();
+    writeFailing_ = true;
     return false;
   }
   keepBeforeWrite_ = false;
@@ -133,27 +136,36 @@ void SaveFile::writeFailed(const char* what) {
   const int err = errno;
   ::unlink(tempPath_.c_str());
   // One line when saving starts to fail, not one every frame.
-  if (!writeFailing_)
-    eng::log::error("cannot save to " + path_ + ": " + what + ": " + errorText(err));
+  if (writeFailing_) return;
   writeFailing_ = true;
+  eng::log::error("cannot save to " + path_ + ": " + what + ": " + errorText(err));
+  if (onFailing_) onFailing_();
 }
 
-// The new content goes to a temporary file in the same folder, which is then renamed over the
-// save file: a crash or a full disk mid-write leaves the previous file whole. The file is not
-// flushed to the device (no fsync): at 60 writes a second that would wear storage and stall
-// frames. After a power cut the newest frames may be lost; a file that comes back empty or short
-// reads as unreadable and is kept aside rather than overwritten.
-bool SaveFile::write(const PlayerData& data) {
-  if (keepBeforeWrite_ && !moveUnreadableAside()) return false;
-
-  buffer_.resize(save_codec::encodedSize(data));
-  const std::size_t size = save_codec::encode(data, buffer_);
-  if (size == 0) {
-    errno = EOVERFLOW;
-    writeFailed("encode");
-    return false;
+// A record of the same length as the file goes over the file's bytes in place: one write of a
+// few hundred bytes at offset 0, inside one page, which a process killed at any moment leaves
+// whole (old or new, never a mix), and which needs no new space on a full disk. Anything else
+// (no file yet, a new length when a date is first set, an in-place write that failed) goes to a
+// temporary file in the same folder, renamed over the save file, so the previous file stays
+// whole until the new one is complete. Nothing is flushed to the device (no fsync): at 60 writes
+// a second that would stall frames and wear storage. After a power cut the newest frames may be
+// lost; a file that comes back empty or short reads as unreadable and is kept aside.
+bool SaveFile::overwriteInPlace(std::size_t size) {
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == size;
+  if (ok) {
+    ssize_t w;
+    do w = ::pwrite(fd, buffer_.data(), size, 0);
+    while (w < 0 && errno == EINTR);
+    ok = w == static_cast<ssize_t>(size);
   }
+  return ::close(fd) == 0 && ok;
+}
 
+bool SaveFile::replaceWhole(std::size_t size) {
   const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     writeFailed("create temporary file");
@@ -170,6 +182,20 @@ bool SaveFile::write(const PlayerData& data) {
     writeFailed("rename temporary file");
     return false;
   }
+  return true;
+}
+
+bool SaveFile::write(const PlayerData& data) {
+  if (keepBeforeWrite_ && !moveUnreadableAside()) return false;
+
+  buffer_.resize(save_codec::encodedSize(data));
+  const std::size_t size = save_codec::encode(data, buffer_);
+  if (size == 0) {
+    errno = EOVERFLOW;
+    writeFailed("encode");
+    return false;
+  }
+  if (!overwriteInPlace(size) && !replaceWhole(size)) return false;
   writeFailing_ = false;
   if (afterWrite_) afterWrite_();
   return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,15 +38,20 @@ class SaveFile {
 
   // Runs after every write that reached the file (the web build flushes its storage here).
   void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
+  // Runs once when saves start to fail (again after a write that reached the file).
+  void setOnFailing(std::function<void()> onFailing) { onFailing_ = std::move(onFailing); }
 
  private:
   bool moveUnreadableAside();
+  bool overwriteInPlace(std::size_t size);
+  bool replaceWhole(std::size_t size);
   void writeFailed(const char* what);
 
   std::string path_;
   std::string tempPath_;
   std::vector<std::uint8_t> buffer_;  // reused, so a frame's write does not allocate
   std::function<void()> afterWrite_;
+  std::function<void()> onFailing_;
   std::string unreadableReason_;
   bool keepBeforeWrite_ = false;  // the last read found a file it could not read
   bool moveFailureLogged_ = false;

@@ -1,6 +1,7 @@
 #include "game/progress/save_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -185,26 +186,53 @@ TEST_F(SaveFileTest, AReadableFileIsOverwrittenWithoutKeepingIt) {
   EXPECT_EQ(contents(file()), encoded(d));
 }
 
-TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWholeAndLogsOnce) {
+TEST_F(SaveFileTest, ARecordOfTheFilesLengthGoesOverItInPlace) {
   SaveFile save(dir_.string());
-  int afterWrites = 0;
+  ASSERT_TRUE(save.write(someValues(1)));
+  const auto inode = [&] {
+    struct stat st;
+    return ::stat(file().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto before = inode();
+
+  // No temporary file is needed, so a folder standing at its name does not matter.
+  fs::create_directory(dir_ / "Tumbix.tbx.tmp");
+  ASSERT_TRUE(save.write(someValues(2)));
+  EXPECT_EQ(contents(file()), encoded(someValues(2)));
+  EXPECT_EQ(inode(), before);
+  EXPECT_TRUE(eng::log::recent().empty());
+}
+
+TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWholeAndReportsOncePerRunOfFailures) {
+  SaveFile save(dir_.string());
+  int afterWrites = 0, failings = 0;
   save.setAfterWrite([&] { ++afterWrites; });
+  save.setOnFailing([&] { ++failings; });
   ASSERT_TRUE(save.write(someValues(1)));
   EXPECT_EQ(afterWrites, 1);
 
-  // The temporary file cannot be created while a folder stands at its name.
+  // A record of another length needs the temporary file, which cannot be created while a
+  // folder stands at its name.
+  PlayerData noDate = someValues(2);
+  noDate.curDate.reset();
   fs::create_directory(dir_ / "Tumbix.tbx.tmp");
-  EXPECT_FALSE(save.write(someValues(2)));
-  EXPECT_FALSE(save.write(someValues(3)));
+  EXPECT_FALSE(save.write(noDate));
+  EXPECT_FALSE(save.write(noDate));
   EXPECT_EQ(contents(file()), encoded(someValues(1)));
   EXPECT_EQ(afterWrites, 1);
+  EXPECT_EQ(failings, 1);
   ASSERT_EQ(eng::log::recent().size(), 1u);
   EXPECT_EQ(eng::log::recent()[0].level, eng::log::Level::Error);
 
   fs::remove(dir_ / "Tumbix.tbx.tmp");
-  ASSERT_TRUE(save.write(someValues(4)));
-  EXPECT_EQ(contents(file()), encoded(someValues(4)));
+  ASSERT_TRUE(save.write(noDate));
+  EXPECT_EQ(contents(file()), encoded(noDate));
   EXPECT_EQ(afterWrites, 2);
+
+  fs::create_directory(dir_ / "Tumbix.tbx.tmp");
+  EXPECT_FALSE(save.write(someValues(3)));
+  EXPECT_EQ(failings, 2);
+  EXPECT_EQ(contents(file()), encoded(noDate));
 }
 
 TEST_F(SaveFileTest, AFolderAtThePathIsUnreadable) {
