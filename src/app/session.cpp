@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/notices.h"
 #include "engine/register.h"
 #include "engine/render/renderer.h"
 #include "engine/run_hooks.h"
@@ -172,6 +173,7 @@ bool Session::needsPacing() const { return window_ && !window_->vsync(); }
 nlohmann::json Session::summary() {
   nlohmann::json summary{{"scene", world_->activeSceneName()}, {"frames", frame_}};
   if (eng::runHooks().summary) eng::runHooks().summary(*world_, summary);
+  if (!eng::platform::postedNotices().empty()) summary["notices"] = eng::platform::postedNotices();
   makeJsonSafe(summary);
   return summary;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/notices.h"
 
 namespace eng::platform {
 namespace {
@@ -18,6 +19,7 @@ struct Dirs {
   std::string data;  // resolved and created
   bool dataReady = false;
   std::function<void()> written;
+  bool toldWriteFailed = false;  // until a write succeeds again
 };
 Dirs& dirs() {
   static Dirs d;
@@ -99,7 +101,14 @@ void setConfigDir(std::string dir) { dirs().configOverride = std::move(dir); }
 void setDataWrittenHook(std::function<void()> hook) { dirs().written = std::move(hook); }
 
 void dataWritten() {
+  dirs().toldWriteFailed = false;
   if (dirs().written) dirs().written();
+}
+
+void dataWriteFailed() {
+  if (dirs().toldWriteFailed) return;
+  dirs().toldWriteFailed = true;
+  postNotice(kSaveFailedNotice, 4.0f);
 }
 
 }  // namespace eng::platform

@@ -19,6 +19,12 @@ void setConfigDir(std::string dir);  // "" returns to the XDG rules (tests)
 void setDataWrittenHook(std::function<void()> hook);
 void dataWritten();
 
+// Writers call dataWriteFailed() when a change could not be kept (once per run of failures, not
+// per attempt): the player sees the notice kSaveFailedNotice once, and again only after some
+// write has succeeded in between.
+inline constexpr const char* kSaveFailedNotice = "Progress could not be saved";
+void dataWriteFailed();
+
 // Creates a folder and its missing parents; false with `error` set when it cannot.
 bool makeDirs(const std::string& path, std::string& error);
 

@@ -8,14 +8,21 @@ std::vector<Notice>& list() {
   static std::vector<Notice> n;
   return n;
 }
+std::map<std::string, int>& posted() {
+  static std::map<std::string, int> p;
+  return p;
+}
 constexpr std::size_t kMaxNotices = 4;  // a burst of shares shows the latest few
 }  // namespace
 
 void postNotice(std::string text, float seconds) {
   auto& n = list();
   if (n.size() >= kMaxNotices) n.erase(n.begin());
+  ++posted()[text];
   n.push_back({std::move(text), seconds});
 }
+
+const std::map<std::string, int>& postedNotices() { return posted(); }
 
 const std::vector<Notice>& notices() { return list(); }
 
@@ -26,6 +33,9 @@ void ageNotices(float seconds) {
           n.end());
 }
 
-void clearNotices() { list().clear(); }
+void clearNotices() {
+  list().clear();
+  posted().clear();
+}
 
 }  // namespace eng::platform

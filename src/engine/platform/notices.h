@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct Notice {
 
 void postNotice(std::string text, float seconds = 2.0f);
 const std::vector<Notice>& notices();
+// How many times each text was posted in this run (the headless summary reports them).
+const std::map<std::string, int>& postedNotices();
 // Counts the notices down and drops the expired ones.
 void ageNotices(float seconds);
 void clearNotices();

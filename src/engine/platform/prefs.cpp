@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "engine/core/log.h"
@@ -55,6 +56,7 @@ struct Prefs::Impl {
   sqlite3_stmt* upsert = nullptr;
   std::map<std::string, int> unsaved;  // values the database did not take
   bool failing = false;                // a failure was logged and none has succeeded since
+  bool writesFailing = false;          // the player was told that a set was not kept
 
   ~Impl() { close(); }
 
@@ -120,9 +122,34 @@ struct Prefs::Impl {
       error.clear();
       rc = tryOpen(error);
     }
-    if (rc != SQLITE_OK)
-      log::error("preferences: cannot open " + path + " (" + error +
-                 "); keeping preferences in memory");
+    if (rc == SQLITE_OK) return;
+    if (exists(path) && openToRead()) {
+      log::error("preferences: cannot open " + path + " for writing (" + error +
+                 "); reading it, keeping new values in memory");
+      return;
+    }
+    log::error("preferences: cannot open " + path + " (" + error +
+               "); keeping preferences in memory");
+  }
+
+  // A store that cannot be written (a read-only folder or file system) still gives the records
+  // it holds. "immutable" reads the database file alone, as the last close left it.
+  bool openToRead() {
+    std::string uri = "file:";
+    for (const char c : path) {
+      if (c == '?' || c == '#' || c == '%') {
+        char esc[4];
+        std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(c));
+        uri += esc;
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelect, -1, &select, nullptr);
+    if (rc != SQLITE_OK) close();
+    return rc == SQLITE_OK;
   }
 
   void report(const char* what, int rc) {
@@ -130,6 +157,13 @@ struct Prefs::Impl {
     failing = true;
     log::error(std::string("preferences: ") + what + " failed (" +
                (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "); keeping values in memory");
+  }
+
+  // Once per run of failed sets: the record lives on in memory, the file did not take it.
+  void writeFailed() {
+    if (writesFailing) return;
+    writesFailing = true;
+    dataWriteFailed();
   }
 
   // The stored value, or nothing when absent or unreadable.
@@ -156,24 +190,35 @@ struct Prefs::Impl {
     return found;
   }
 
-  void write(const std::string& key, int value) {
-    if (!upsert) {
-      unsaved[key] = value;
-      return;
-    }
+  int upsertRow(const std::string& key, int value) {
     sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert, 2, value);
     const int rc = sqlite3_step(upsert);
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
-    if (rc == SQLITE_DONE) {
-      unsaved.erase(key);
-      failing = false;
-      dataWritten();
-    } else {
+    return rc;
+  }
+
+  void write(const std::string& key, int value) {
+    if (!upsert) {
+      unsaved[key] = value;
+      writeFailed();
+      return;
+    }
+    const int rc = upsertRow(key, value);
+    if (rc != SQLITE_DONE) {
       unsaved[key] = value;
       report("saving", rc);
+      writeFailed();
+      return;
     }
+    unsaved.erase(key);
+    // The store takes sets again (a lock was released, space was freed): the values it refused
+    // earlier go in now, so they outlive the run.
+    for (auto it = unsaved.begin(); it != unsaved.end();)
+      it = upsertRow(it->first, it->second) == SQLITE_DONE ? unsaved.erase(it) : std::next(it);
+    failing = writesFailing = false;
+    dataWritten();
   }
 };
 

@@ -42,6 +42,7 @@ void SaveData::onCreate() {
 void SaveData::onEnable() {
   file_ = std::make_unique<SaveFile>(eng::platform::dataDir());
   file_->setAfterWrite(eng::platform::dataWritten);
+  file_->setOnFailing(eng::platform::dataWriteFailed);
   PlayerData d;
   if (file_->read(d).outcome == SaveRead::Loaded) copyFrom(d);
 }

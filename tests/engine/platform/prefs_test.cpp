@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/notices.h"
 #include "engine/platform/temp_dir.h"
 
 using eng::platform::Prefs;
@@ -32,6 +34,13 @@ bool loggedError(const std::string& part) {
   return false;
 }
 
+int savedNotices() {
+  int n = 0;
+  for (const auto& notice : eng::platform::notices())
+    n += notice.text == eng::platform::kSaveFailedNotice;
+  return n;
+}
+
 struct PrefsTest : ::testing::Test {
   TempDir dir;
   void SetUp() override {
@@ -39,6 +48,7 @@ struct PrefsTest : ::testing::Test {
     eng::platform::setDataDir(dir.path());
     eng::log::setEcho(false);
     eng::log::clearRecent();
+    eng::platform::clearNotices();
   }
   void TearDown() override {
     Prefs::reset();
@@ -148,9 +158,37 @@ TEST_F(PrefsTest, AnUnopenableStoreKeepsWorkingInMemory) {
   EXPECT_TRUE(loggedError("cannot open"));
   EXPECT_FALSE(p.persistent());
   p.setInt("lev2", 3);
+  p.setInt("lev3", 1);
   EXPECT_TRUE(p.has("lev2"));
   EXPECT_EQ(p.getInt("lev2"), 3);
   EXPECT_TRUE(fs::is_directory(db()));  // left as it was
+  EXPECT_EQ(savedNotices(), 1);         // told once, at the first set that mattered
+}
+
+// Another program holds the store's write lock: sets wait briefly, then live in memory with one
+// notice; once the lock is gone the next set writes them all.
+TEST_F(PrefsTest, ALockedStoreKeepsSetsAndWritesThemOnceItIsFree) {
+  Prefs& p = Prefs::get();
+  p.setInt("lev0", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  p.setInt("lev1", 2);
+  p.setInt("lev2", 3);
+  EXPECT_TRUE(loggedError("saving"));
+  EXPECT_EQ(savedNotices(), 1);
+  EXPECT_FALSE(p.persistent());
+  EXPECT_EQ(p.getInt("lev1"), 2);
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  p.setInt("lev3", 1);
+  EXPECT_TRUE(p.persistent());
+  Prefs::reset();
+  Prefs& again = Prefs::get();
+  for (auto [key, value] : {std::pair{"lev0", 1}, {"lev1", 2}, {"lev2", 3}, {"lev3", 1}})
+    EXPECT_EQ(again.getInt(key), value) << key;
 }
 
 // A child process writes and reports each set that returned; it is killed at some moment. Every
