@@ -1,5 +1,6 @@
-// The save file is rewritten every frame: the game's write (record -> codec -> temporary file
-// -> rename) against the least a program can do for the same bytes in the same folder.
+// The save file is rewritten every frame: the game's write (record -> codec -> one write over
+// the file in place; a new length through a temporary file and a rename) against the least a
+// program can do for the same bytes in the same folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,6 +52,29 @@ void BM_SaveWrite_Game(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWrite_Game);
 
+// A write whose record differs in length from the file (the first daily check sets the dates):
+// temporary file and rename. Lengths alternate, so every write here takes that way.
+void BM_SaveWrite_GameNewLength(benchmark::State& state) {
+  bench::TempDir dir;
+  game::SaveFile file(dir.path());
+  const game::PlayerData full = typicalRecord();
+  game::PlayerData noDates = full;
+  noDates.lastCheckDate.reset();
+  noDates.curDate.reset();
+  file.write(full);  // the buffer grows once, to the longer record
+  file.write(noDates);
+  bool grow = true;
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const bench::AllocationScope scope;
+    if (!file.write(grow ? full : noDates)) state.SkipWithError("write failed");
+    allocations += scope.count();
+    grow = !grow;
+  }
+  reportAllocations(state, allocations);
+}
+BENCHMARK(BM_SaveWrite_GameNewLength);
+
 // The same bytes, written straight to a temporary file that is renamed over the target.
 void BM_SaveWrite_Bare(benchmark::State& state) {
   bench::TempDir dir;
@@ -76,8 +100,8 @@ void BM_SaveWrite_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWrite_Bare);
 
-// For comparison only: the same bytes written over the file in place, as one write at offset 0
-// (no truncation: the length never changes here). A crash mid-write can leave a mixed file.
+// The same bytes written over the file in place, as one write at offset 0 (the length never
+// changes here): the least the game's every-frame write can cost.
 void BM_SaveWrite_InPlace(benchmark::State& state) {
   bench::TempDir dir;
   const std::string path = dir.path() + "/InPlace.tbx";
