@@ -97,10 +97,15 @@ void MinionsData::emptySlot(std::size_t k) {
 void MinionsData::deliver() {
   for (std::size_t k = 0; k < chainEnd_; ++k) {
     if (!minionsCollected[k]) continue;
+    MinionBehaviour* c = members_[slotMember_[k]].creature.get();
+    // Knocked loose in this very step: it tumbles away instead of flying in. Counted here it
+    // would be delivered again from inside the chain once collected anew, and the count of
+    // delivered creatures would pass the level's, so that the level never completes.
+    if (c && c->lostMinion) continue;
     ++popSFX;
     ++finishedMinions;
     ++stackedMinions;
-    if (MinionBehaviour* c = members_[slotMember_[k]].creature.get()) c->finish = true;
+    if (c) c->finish = true;
   }
   if (stackedMinions >= 1) {
     if (auto* portal = childComponent<eng::AudioSource>(gameMaster.get(), hub::kPortalSound))

@@ -57,6 +57,40 @@ TEST(MinionsDataChain, ADeliveryRightAfterALossCarriesOnlyTheMembersAhead) {
   EXPECT_FALSE(p.creatures[2]->finish);
 }
 
+// A hazard knocks a member loose in the very step in which the chain reaches the portal: that
+// creature is not counted delivered (it never flies in, and would otherwise be delivered a second
+// time from inside the chain once collected again, so that the level could never complete).
+TEST(MinionsDataDelivery, AMemberKnockedLooseInTheDeliveryStepStaysLoose) {
+  PlayWorld p(3);
+  eng::SceneObject& toucher = p.world.createDeferred("PlayerTouch");
+  toucher.setTag("Player");
+  auto& playerBox = toucher.add<eng::Collider>();
+  p.start();
+  for (int i : {0, 1, 2}) p.collect({i});
+  p.creatures[1]->lostMinion = true;
+  p.deliver();
+  EXPECT_EQ(p.roster->finishedMinions, 2);
+  EXPECT_EQ(p.roster->score, 400);
+  EXPECT_FALSE(p.creatures[1]->finish);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_FALSE(p.roster->minionsCollected[k]) << k;
+  p.frames(1);
+  EXPECT_FALSE(p.creatures[1]->isCollected);
+  EXPECT_EQ(p.creatures[1]->curMinion, 0);
+
+  p.creatures[1]->onTriggerEnter(playerBox);
+  p.frames(1);
+  EXPECT_EQ(p.slotOf(1), 0);
+  EXPECT_EQ(p.creatures[1]->curMinion, 1);
+  p.frames(30);
+  EXPECT_EQ(p.slotOf(1), 0) << "still in the chain, not flying in on its own";
+  EXPECT_EQ(p.creatures[1]->curMinion, 1);
+  EXPECT_EQ(p.roster->completionRequests(), 0);
+  p.deliver();
+  EXPECT_EQ(p.roster->finishedMinions, 3);
+  p.frames(30);
+  EXPECT_GT(p.roster->completionRequests(), 0);
+}
+
 TEST(MinionsDataChain, ReCollectionTakesTheFirstFreeSlot) {
   PlayWorld p(4);
   eng::SceneObject& toucher = p.world.createDeferred("PlayerTouch");
