@@ -96,7 +96,9 @@ bool withinOneFrame(const game::PlayerData& file, const game::PlayerData& previo
   auto either = [](auto f, auto p, auto n) { return f == p || f == n; };
   auto bits = [](float a, float b) { return sameBits(a, b); };
   return (either(file.diamonds, previous.diamonds, now.diamonds) ||
-          (file.diamonds < 0 && now.diamonds == 0)) &&
+          // written between a spend and the balance floor, which may be followed by a
+          // diamond picked up in the same frame
+          (file.diamonds < 0 && now.diamonds >= 0 && previous.diamonds >= 0)) &&
          (bits(file.musicVol, previous.musicVol) || bits(file.musicVol, now.musicVol)) &&
          (bits(file.sfxVol, previous.sfxVol) || bits(file.sfxVol, now.sfxVol)) &&
          either(file.curDate.value_or(""), previous.curDate.value_or(""),

@@ -41,7 +41,8 @@ bool sameValues(const game::PlayerData& a, const game::PlayerData& b);
 std::string describe(const game::PlayerData& d);
 
 // Whether each value of `file` is the one at the end of the previous frame or of this one; a
-// negative balance also where this frame's floor has since raised it to 0.
+// negative balance also where this frame's floor has since raised it (to 0, or above when a
+// diamond was picked up later in the same frame).
 bool withinOneFrame(const game::PlayerData& file, const game::PlayerData& previous,
                     const game::PlayerData& now);
 
