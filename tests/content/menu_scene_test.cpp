@@ -162,6 +162,21 @@ TEST_F(MenuScene, FreshStartOffersDayOneAndOpensTheFirstLevel) {
   EXPECT_EQ(data().curLev, 0);
 }
 
+// A phone held sideways is far wider than the canvases' reference size: taps on the world
+// canvases still land on what is drawn under the finger.
+TEST_F(MenuScene, TapsLandOnAPhoneShapedScreen) {
+  input->setScreenSize({915, 412});
+  load();
+  tap("/DailyCanvas/DailyReward/Panel/Claim");
+  EXPECT_EQ(data().diamonds, 10);
+  frames(180);
+  tap("/MainMenuCanvas/PlayGroup/PlayButton");
+  frames(60);
+  EXPECT_NEAR(cameraX(), game::MenuCam::kLevelSelectX, 0.5f);
+  tap(level(1));
+  EXPECT_EQ(world.activeSceneName(), "GamePlay");
+}
+
 TEST_F(MenuScene, BackFromTheLevelSelectShowsThePlayButtonAgain) {
   load();
   frames(1);

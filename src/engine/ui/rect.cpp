@@ -77,10 +77,13 @@ bool UiRect::screenPointToLocal(Vec2 screen, const Camera* cam, Vec2& local) con
   if (s.x == 0 || s.y == 0 || !std::isfinite(screen.x) || !std::isfinite(screen.y)) return false;
   Vec3 world{screen.x, screen.y, 0};
   if (cam) {
-    const Canvas* c = canvas();
-    Vec2 pixels = c ? c->screenSize() : Vec2{0, 0};
+    // The camera draws to the whole screen. A canvas in the world is never laid out to the
+    // screen, so its own screen size is only a default (a tap on a phone-shaped screen would
+    // miss by the difference in aspect).
+    Vec2 pixels{0, 0};
+    if (auto* ui = UiSystem::of(object().world())) pixels = ui->screenSize();
     if (pixels.x <= 0 || pixels.y <= 0)
-      if (auto* ui = UiSystem::of(object().world())) pixels = ui->screenSize();
+      if (const Canvas* c = canvas()) pixels = c->screenSize();
     if (pixels.x <= 0 || pixels.y <= 0) return false;
     const Vec2 w = cam->screenToWorld(screen, pixels);
     world = {w.x, w.y, 0};
