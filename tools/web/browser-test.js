@@ -1,6 +1,7 @@
 // Plays the web build in headless chromium in a phone-sized touch screen: the menu, the daily
-// reward claimed by a tap, a level steered with the on-screen joystick and jumped with a second
-// finger, and a reload that must find the progress kept. Run through tools/web/browser-test.
+// reward claimed by a tap, the first level opened by taps on Play and its button, a level
+// steered with the on-screen joystick and jumped with a second finger, and reloads that must
+// find the progress kept. Run through tools/web/browser-test.
 'use strict';
 const { chromium } = require('playwright-core');
 const { spawn } = require('child_process');
@@ -17,6 +18,7 @@ const W = 915, H = 412;
 const DPR = 1;
 const at = (fx, fy) => [Math.round(fx * W), Math.round(fy * H)];
 const CLAIM = at(0.5, 0.814), JOYSTICK = at(0.126, 0.72), JUMP = at(0.883, 0.738);
+const PLAY = at(0.5, 0.563), LEVEL1 = at(0.3, 0.432);
 
 function fail(msg) { throw new Error(msg); }
 
@@ -109,6 +111,15 @@ async function main() {
                 (c) => c[0] === DPR * H && c[1] === DPR * W, 5000);
     await shot('menu-portrait.png');
     await page.setViewportSize({ width: W, height: H });
+
+    // Play, then the first level's button: the level starts. The reward window shrinks away
+    // first, and the camera pans to the level select after Play.
+    await page.waitForTimeout(3500);
+    await tap(PLAY);
+    await page.waitForTimeout(2000);
+    await shot('level-select.png');
+    await tap(LEVEL1);
+    await until('the first level, opened by taps', summary, (v) => v.scene === 'GamePlay' && v.level === 0);
 
     // A new page load (a reload with the first level's start): the claim was kept.
     const velocity = () => trace('/LevelManager/Level01/Player:CharacterController2D.velocity');
