@@ -81,15 +81,23 @@ void Painter::drawSprite(const SpriteRenderer& s, const Camera& cam) {
   // The pivot mirrors with the image so that a flipped sprite turns about the same point.
   const float px = fx ? 1 - s.sprite->pivot.x : s.sprite->pivot.x;
   const float py = fy ? 1 - s.sprite->pivot.y : s.sprite->pivot.y;
-  const SDL_FRect dst{p.x - px * w, p.y - (1 - py) * h, w, h};
-  const SDL_FPoint centre{px * w, (1 - py) * h};
+  SDL_FRect dst{p.x - px * w, p.y - (1 - py) * h, w, h};
+  const float angle = o.worldAngleZ();
+  if (std::remainder(angle, 360.0f) == 0) {
+    // An upright sprite covers whole pixels from its rounded left edge to its rounded right
+    // edge (and so on for top and bottom): sprites laid edge to edge, like ground tiles, then
+    // share their border pixel instead of leaving a seam where both edges were rounded away.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
+    if (dst.w < 1 || dst.h < 1) return;
+  }
+  const SDL_FPoint centre{p.x - dst.x, p.y - dst.y};
   const SDL_Color c = sdlColor(s.color);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
   const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
   // SDL turns clockwise on a screen whose y points down; world angles turn anticlockwise.
-  SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, -o.worldAngleZ(), &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Painter::drawLine(const LineRenderer& l, const Camera& cam) {
