@@ -147,8 +147,10 @@ void MinionsData::place() {
     if (m.slot >= 0) continue;  // in the chain already; its creature need not be looked at
     MinionBehaviour* c = m.creature.get();
     // A creature marked lost in this step still reads as collected until its own step lets go;
-    // it must not slip back into the chain it was just dropped from.
-    if (!c || !c->isCollected || c->lostMinion) continue;
+    // it must not slip back into the chain it was just dropped from. Nor must one whose delivery
+    // order waits (its step was a teleport's, which ends before the order is read): back in a
+    // slot it would fly in from inside the chain and be counted again at the next delivery.
+    if (!c || !c->isCollected || c->lostMinion || c->finish) continue;
     while (firstFree_ < n && minionsCollected[firstFree_]) ++firstFree_;
     if (firstFree_ >= n) return;
     const std::size_t k = firstFree_;

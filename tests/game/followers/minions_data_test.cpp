@@ -91,6 +91,29 @@ TEST(MinionsDataDelivery, AMemberKnockedLooseInTheDeliveryStepStaysLoose) {
   EXPECT_GT(p.roster->completionRequests(), 0);
 }
 
+// The chain is delivered in the step in which the player's teleport moves it: each creature's
+// step is the teleport's, which ends before the delivery order is read. The order waits for the
+// next step; meanwhile the creature is not placed in the chain again.
+TEST(MinionsDataDelivery, ADeliveryDuringATeleportIsCarriedOutOnce) {
+  PlayWorld p(2);
+  p.start();
+  p.collect({0, 1});
+  for (auto* c : p.creatures) c->teleport = true;
+  p.deliver();
+  EXPECT_EQ(p.roster->finishedMinions, 2);
+  p.frames(3);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(p.slotOf(i), -1) << i;
+    EXPECT_FALSE(p.creatures[i]->isCollected) << i;
+    EXPECT_FALSE(p.creatures[i]->finish) << i;
+    EXPECT_EQ(p.creatures[i]->curMinion, 0) << i;
+  }
+  p.deliver();
+  EXPECT_EQ(p.roster->finishedMinions, 2);
+  p.frames(30);
+  EXPECT_GT(p.roster->completionRequests(), 0);
+}
+
 TEST(MinionsDataChain, ReCollectionTakesTheFirstFreeSlot) {
   PlayWorld p(4);
   eng::SceneObject& toucher = p.world.createDeferred("PlayerTouch");
