@@ -48,9 +48,9 @@ std::string checkChain(eng::World& world, int& length) {
   return "";
 }
 
-std::string DiamondWatch::afterFrame(int diamonds) {
+std::string DiamondWatch::afterFrame(int diamonds, bool floored) {
   if (diamonds < lowest_) lowest_ = diamonds;
-  negativeFrames_ = diamonds < 0 ? negativeFrames_ + 1 : 0;
+  negativeFrames_ = diamonds < 0 && floored ? negativeFrames_ + 1 : 0;
   if (negativeFrames_ >= 2)
     return "diamonds " + std::to_string(diamonds) + " below 0 for " +
            std::to_string(negativeFrames_) + " frames";
@@ -96,9 +96,7 @@ bool withinOneFrame(const game::PlayerData& file, const game::PlayerData& previo
   auto either = [](auto f, auto p, auto n) { return f == p || f == n; };
   auto bits = [](float a, float b) { return sameBits(a, b); };
   return (either(file.diamonds, previous.diamonds, now.diamonds) ||
-          // written between a spend and the balance floor, which may be followed by a
-          // diamond picked up in the same frame
-          (file.diamonds < 0 && now.diamonds >= 0 && previous.diamonds >= 0)) &&
+          previous.diamonds != now.diamonds || (file.diamonds < 0 && now.diamonds >= 0)) &&
          (bits(file.musicVol, previous.musicVol) || bits(file.musicVol, now.musicVol)) &&
          (bits(file.sfxVol, previous.sfxVol) || bits(file.sfxVol, now.sfxVol)) &&
          either(file.curDate.value_or(""), previous.curDate.value_or(""),

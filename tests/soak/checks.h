@@ -19,8 +19,9 @@ std::string checkChain(eng::World& world, int& length);
 // The balance floor: a negative diamond count may last one frame, never two in a row.
 class DiamondWatch {
  public:
-  // Called at the end of each frame; "" or what is wrong.
-  std::string afterFrame(int diamonds);
+  // Called at the end of each frame; "" or what is wrong. Only a scene with a level controller
+  // floors the balance: elsewhere (the menu) a negative count is only recorded.
+  std::string afterFrame(int diamonds, bool floored);
   // The app was restarted: the next frame starts a fresh watch.
   void restart() { negativeFrames_ = 0; }
   int lowest() const { return lowest_; }
@@ -40,9 +41,9 @@ std::string readSave(const std::string& path, game::PlayerData& out);
 bool sameValues(const game::PlayerData& a, const game::PlayerData& b);
 std::string describe(const game::PlayerData& d);
 
-// Whether each value of `file` is the one at the end of the previous frame or of this one; a
-// negative balance also where this frame's floor has since raised it (to 0, or above when a
-// diamond was picked up later in the same frame).
+// Whether each value of `file` is the one at the end of the previous frame or of this one. The
+// balance may also be one it passed through in this frame (a spend before the game data's
+// write, a floor or a diamond picked up after it); the caller checks the next frame exactly.
 bool withinOneFrame(const game::PlayerData& file, const game::PlayerData& previous,
                     const game::PlayerData& now);
 

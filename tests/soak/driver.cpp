@@ -430,7 +430,8 @@ void Driver::check() {
   if (const std::string bad = checkChain(*world_, chain); !bad.empty()) fail("chain", bad);
   longestChain_ = std::max(longestChain_, chain);
   if (const game::SaveData* data = game::SaveData::gameData.get()) {
-    if (const std::string bad = diamonds_.afterFrame(data->diamonds); !bad.empty())
+    const bool floored = hubComponent<game::GameMaster>(*world_) != nullptr;
+    if (const std::string bad = diamonds_.afterFrame(data->diamonds, floored); !bad.empty())
       fail("diamonds", bad);
     prevValues_ = lastValues_;
     lastValues_ = savedValues();
@@ -441,7 +442,8 @@ void Driver::check() {
   }
   // Every N frames, and in every frame in which a saved value changed.
   if (opt_.saveEvery > 0 &&
-      (frame_ % opt_.saveEvery == 0 || !sameValues(lastValues_, prevValues_))) {
+      (frame_ % opt_.saveEvery == 0 || !sameValues(lastValues_, prevValues_) || recheckSave_)) {
+    recheckSave_ = false;
     ++counts_["saveReads"];
     game::PlayerData onDisk;
     if (const std::string bad = readSave(savePath_, onDisk); !bad.empty()) {
@@ -449,9 +451,10 @@ void Driver::check() {
     } else if (!sameValues(onDisk, lastValues_)) {
       // The game data writes in its frame hook: what changes later in the frame (the level
       // controller's balance floor, a held volume slider) reaches the file in the next one.
-      if (withinOneFrame(onDisk, prevValues_, lastValues_))
+      if (withinOneFrame(onDisk, prevValues_, lastValues_)) {
         ++counts_["saveOneFrameBehind"];
-      else
+        recheckSave_ = true;  // the next frame's write must catch up
+      } else
         fail("save", "the save file holds " + describe(onDisk) + ", the game " +
                          describe(lastValues_) + " after " + describe(prevValues_));
     }

@@ -81,6 +81,7 @@ class Driver {
   // Checks.
   DiamondWatch diamonds_;
   game::PlayerData lastValues_, prevValues_;
+  bool recheckSave_ = false;
   bool haveValues_ = false;
   long long failures_ = 0;
   std::vector<std::string> failureLines_;
