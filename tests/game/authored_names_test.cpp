@@ -140,7 +140,7 @@ const std::vector<Expected>& expected() {
        kHookFirstFrame},
       {"MultRandom", {"mult"}, {}, 0, kHookEnable},
       {"Snake",
-       {"venomPrefab", "part", "spawnPart", "snakeBite"},
+       {"venomTemplate", "part", "spawnPart", "snakeBite"},
        {"SpawnVenom", "SnakeBite"},
        kFrame,
        kHookFirstFrame},

@@ -9,7 +9,7 @@
 namespace game {
 
 void Snake::describe(eng::TypeBuilder<Snake>& t) {
-  t.field("venomPrefab", &Snake::venomPrefab)
+  t.field("venomTemplate", &Snake::venomTemplate)
       .field("part", &Snake::part)
       .field("spawnPart", &Snake::spawnPart)
       .field("snakeBite", &Snake::snakeBite)
@@ -25,8 +25,8 @@ void Snake::onFrame() {
   if (auto* bite = self.child(1)) bite->setActive(snakeBite);
   if (!spawnPart) return;
   snakeBite = true;
-  if (venomPrefab)
-    if (eng::SceneObject* venom = world().instantiate(*venomPrefab)) {
+  if (venomTemplate)
+    if (eng::SceneObject* venom = world().instantiate(*venomTemplate)) {
       venom->setParent(&self, true);
       venom->setLocalScale({1, 1, 1});
       venom->setLocalPosition({-2.7f, 74.2f, 0});

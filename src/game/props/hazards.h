@@ -14,7 +14,7 @@ class Snake final : public eng::Component {
  public:
   static constexpr const char* kTypeName = "Snake";
   static void describe(eng::TypeBuilder<Snake>& t);
-  eng::TemplateRef venomPrefab;
+  eng::TemplateRef venomTemplate;
   eng::Ref<eng::ParticleSystem> part;
   bool spawnPart = false;
   bool snakeBite = false;

@@ -34,7 +34,7 @@ TEST_F(Props, SnakeSpitsInItsFirstFrameBitesFromTheSecondAndRepeatsEveryTwoSecon
   SceneObject& rest = world.createDeferred("Rest", &snake);
   SceneObject& bite = world.createDeferred("Bite", &snake);
   auto& s = snake.add<game::Snake>();
-  s.venomPrefab = std::make_shared<testplay::CodeTemplate>("Venom", [](World& w) {
+  s.venomTemplate = std::make_shared<testplay::CodeTemplate>("Venom", [](World& w) {
     SceneObject& v = w.createDeferred("Venom");
     v.setLocalScale({3, 3, 3});
     v.add<ParticleSystem>();
