@@ -73,11 +73,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_summary() {
   return text.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_trace(const char* spec) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_trace(const char* fieldPath) {
   static std::string text;
   text.clear();
   FieldPath p;
-  std::string error = parseFieldPath(spec, p);
+  std::string error = parseFieldPath(fieldPath, p);
   if (webSession() && error.empty()) text = traceValue(webSession()->world(), p, error);
   if (!error.empty()) text = nlohmann::json{{"error", error}}.dump();
   return text.c_str();

@@ -59,12 +59,12 @@ async function main() {
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })) });
     const summary = async () => JSON.parse(await page.evaluate(() => UTF8ToString(_tumbix_web_summary())));
-    const trace = async (spec) => JSON.parse(await page.evaluate((spec) => {
-      const p = allocateUTF8(spec);
+    const trace = async (fieldPath) => JSON.parse(await page.evaluate((fieldPath) => {
+      const p = allocateUTF8(fieldPath);
       const text = UTF8ToString(_tumbix_web_trace(p));
       _free(p);
       return text;
-    }, spec));
+    }, fieldPath));
     const shot = (name) => page.screenshot({ path: path.join(outDir, name) });
     // Polls `probe` (an async function) until `ok` holds for its value.
     const until = async (what, probe, ok, ms = 20000) => {
