@@ -1,13 +1,24 @@
-# Plays one shipped replay headless in a fresh data folder and checks its summary line:
-#   cmake -DTUMBIX=... -DREPLAY=... -DDATA=... -P run_replay.cmake
-# The replay's own expectations make the game exit with 3 when they fail; on top of that the
-# level's completion request must have been raised, unless the replay expects otherwise itself.
+# Plays one replay headless in a fresh data folder and checks its summary line:
+#   cmake -DTUMBIX=... -DREPLAY=... -DDATA=... [-DPROP=ON] -P run_replay.cmake
+# The replay's own expectations make the game exit with 3 when they fail. A level replay must
+# also raise the level's completion request, unless it expects otherwise itself; a prop replay
+# (-DPROP=ON: a hit and the reload window, or a chain that followed a teleport) states all it
+# shows in its expectations, so it must have some.
+if(PROP)
+  file(STRINGS "${REPLAY}" expectations REGEX "^expect ")
+  if(NOT expectations)
+    message(FATAL_ERROR "replay ${REPLAY} checks nothing: it has no expect lines")
+  endif()
+endif()
 file(REMOVE_RECURSE "${DATA}")
 execute_process(COMMAND "${TUMBIX}" --headless --replay "${REPLAY}" --data-dir "${DATA}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "replay ${REPLAY} exited with ${rc}:\n${err}")
+endif()
+if(PROP)
+  return()
 endif()
 # A replay that leaves the level says so with its own expectation on the request.
 file(STRINGS "${REPLAY}" own_check REGEX "^expect completionRequested ")
