@@ -62,9 +62,7 @@ TEST(MinionsDataChain, ADeliveryRightAfterALossCarriesOnlyTheMembersAhead) {
 // time from inside the chain once collected again, so that the level could never complete).
 TEST(MinionsDataDelivery, AMemberKnockedLooseInTheDeliveryStepStaysLoose) {
   PlayWorld p(3);
-  eng::SceneObject& toucher = p.world.createDeferred("PlayerTouch");
-  toucher.setTag("Player");
-  auto& playerBox = toucher.add<eng::Collider>();
+  auto& playerBox = p.taggedBox("PlayerTouch", "Player");
   p.start();
   for (int i : {0, 1, 2}) p.collect({i});
   p.creatures[1]->lostMinion = true;
@@ -116,9 +114,7 @@ TEST(MinionsDataDelivery, ADeliveryDuringATeleportIsCarriedOutOnce) {
 
 TEST(MinionsDataChain, ReCollectionTakesTheFirstFreeSlot) {
   PlayWorld p(4);
-  eng::SceneObject& toucher = p.world.createDeferred("PlayerTouch");
-  toucher.setTag("Player");
-  auto& playerBox = toucher.add<eng::Collider>();
+  auto& playerBox = p.taggedBox("PlayerTouch", "Player");
   auto touch = [&](int i) {
     p.creatures[i]->onTriggerEnter(playerBox);
     p.frames(1);
@@ -157,12 +153,8 @@ TEST(MinionsDataChain, ReCollectionTakesTheFirstFreeSlot) {
 TEST(MinionsDataChain, ContactsOnlyActInTheMatchingState) {
   PlayWorld p(2);
   p.start();
-  eng::SceneObject& enemy = p.world.createDeferred("Hazard");
-  enemy.setTag("Enemy");
-  auto& enemyBox = enemy.add<eng::Collider>();
-  eng::SceneObject& player = p.world.createDeferred("PlayerTouch");
-  player.setTag("Player");
-  auto& playerBox = player.add<eng::Collider>();
+  auto& enemyBox = p.taggedBox("Hazard", "Enemy");
+  auto& playerBox = p.taggedBox("PlayerTouch", "Player");
 
   game::MinionBehaviour& w = *p.creatures[0];
   w.onTriggerEnter(enemyBox);  // waiting: a hazard does nothing

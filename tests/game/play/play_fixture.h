@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/followers/minion_behaviour.h"
@@ -132,6 +133,13 @@ struct PlayWorld {
   }
   // Starts the play: the spawn and the roster's set-up happen in the first late step.
   void start() { frames(1); }
+
+  // A collider on an object of its own with `tag`, for calling contact hooks by hand.
+  eng::Collider& taggedBox(const char* name, const char* tag) {
+    eng::SceneObject& o = world.createDeferred(name);
+    o.setTag(tag);
+    return o.add<eng::Collider>();
+  }
 
   // Collects creatures as a player touch would, then lets the roster place them.
   void collect(std::initializer_list<int> which) {
