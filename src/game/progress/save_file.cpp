@@ -124,8 +124,7 @@ bool SaveFile::moveUnreadableAside() {
       eng::log::error("save file " + path_ + " could not be read (" + unreadableReason_ +
                       ") nor moved aside (" + errorText(errno) + "); not writing over it");
     moveFailureLogged_ = true;
-    if (!writeFailing_ && onFailing_) onFailing_();
-    writeFailing_ = true;
+    beginFailing();
     return false;
   }
   keepBeforeWrite_ = false;
@@ -136,10 +135,15 @@ void SaveFile::writeFailed(const char* what) {
   const int err = errno;
   ::unlink(tempPath_.c_str());
   // One line when saving starts to fail, not one every frame.
-  if (writeFailing_) return;
+  if (beginFailing())
+    eng::log::error("cannot save to " + path_ + ": " + what + ": " + errorText(err));
+}
+
+bool SaveFile::beginFailing() {
+  if (writeFailing_) return false;
   writeFailing_ = true;
-  eng::log::error("cannot save to " + path_ + ": " + what + ": " + errorText(err));
   if (onFailing_) onFailing_();
+  return true;
 }
 
 // A record of the same length as the file goes over the file's bytes in place: one write of a

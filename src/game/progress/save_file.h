@@ -46,6 +46,8 @@ class SaveFile {
   bool overwriteInPlace(std::size_t size);
   bool replaceWhole(std::size_t size);
   void writeFailed(const char* what);
+  // Marks the start of a run of lost saves (true then, false while it lasts).
+  bool beginFailing();
 
   std::string path_;
   std::string tempPath_;
