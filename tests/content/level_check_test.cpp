@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/content_world.h"
 #include "content/level_check.h"
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
@@ -58,26 +59,6 @@ constexpr float kTurboSpeedUp = 2.5f;
 // The layer of the Wobblets' solid bodies, which meets only the ground (GamePlay.json).
 constexpr int kGroundOnlyLayer = 3;
 
-struct World {
-  fs::path dir;
-  eng::World world;
-  World() {
-    std::string tmpl = (fs::temp_directory_path() / "tumbix-check-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    eng::platform::setDataDir(dir.string());
-    eng::registerEngineTypes();
-    game::registerGameTypes();
-    eng::installEngineSystems(world, eng::EngineOptions{});
-    eng::content::installSceneBuilder(world);
-  }
-  ~World() {
-    world.clear();
-    game::clearStartLevel();
-    eng::platform::setDataDir("");
-    fs::remove_all(dir);
-  }
-};
-
 void walk(eng::SceneObject* o, const std::function<void(eng::SceneObject&)>& f) {
   if (!o) return;
   f(*o);
@@ -86,7 +67,7 @@ void walk(eng::SceneObject* o, const std::function<void(eng::SceneObject&)>& f) 
 
 // The level list, read from the play scene as the game reads it.
 std::vector<std::string> levelList() {
-  World w;
+  ContentWorld w;
   if (!w.world.loadSceneNow("GamePlay")) return {};
   const auto* lm = w.world.findComponent<game::LevelManager>();
   std::vector<std::string> out;
@@ -155,7 +136,7 @@ TEST_P(ShippedLevel, IsCompleteReachableAndReplayed) {
   const std::string file = fileOf(list[index]);
   SCOPED_TRACE(list[index]);
 
-  World w;
+  ContentWorld w;
   game::setStartLevel(index);
   ASSERT_TRUE(w.world.loadSceneNow("GamePlay"));
   eng::SceneObject* hub = game::findHub(w.world);
@@ -298,7 +279,7 @@ TEST(ShippedGame, TwentyLevelsOnTheLevelSelectWithRisingRequirements) {
   std::set<std::string> names(list.begin(), list.end());
   EXPECT_EQ(names.size(), list.size()) << "a level is listed twice";
 
-  World w;
+  ContentWorld w;
   ASSERT_TRUE(w.world.loadSceneNow("Menu"));
   std::map<int, int> required;  // level number -> stars to unlock
   for (eng::SceneObject* root : w.world.roots())

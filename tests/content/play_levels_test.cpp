@@ -1,9 +1,9 @@
 // The shipped play scene with each shipped level: what the game's rules expect of the content.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "content/content_world.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/loader.h"
 #include "engine/core/world.h"
@@ -15,8 +15,8 @@
 #include "game/followers/minion_behaviour.h"
 #include "game/followers/minions_data.h"
 #include "game/followers/portal_anim.h"
-#include "game/followers/wobblet_sfx.h"
 #include "game/followers/sfx_rnd.h"
+#include "game/followers/wobblet_sfx.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
@@ -27,27 +27,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
-struct PlayLevel : ::testing::TestWithParam<int> {
-  fs::path dir;
-  eng::World world;
-  PlayLevel() {
-    std::string tmpl = (fs::temp_directory_path() / "tumbix-levels-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    eng::platform::setDataDir(dir.string());
-    eng::registerEngineTypes();
-    game::registerGameTypes();
-    eng::installEngineSystems(world, eng::EngineOptions{});
-    eng::content::installSceneBuilder(world);
-  }
-  ~PlayLevel() override {
-    world.clear();
-    game::clearStartLevel();
-    eng::platform::setDataDir("");
-    fs::remove_all(dir);
-  }
-};
+struct PlayLevel : ::testing::TestWithParam<int>, ContentWorld {};
 
 TEST_P(PlayLevel, StartsWithThePlayerOnTheGroundAndEveryWobbletWaiting) {
   game::setStartLevel(GetParam());
