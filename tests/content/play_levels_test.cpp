@@ -27,7 +27,6 @@
 
 namespace {
 
-
 struct PlayLevel : ::testing::TestWithParam<int>, ContentWorld {};
 
 TEST_P(PlayLevel, StartsWithThePlayerOnTheGroundAndEveryWobbletWaiting) {
