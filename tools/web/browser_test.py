@@ -1,0 +1,307 @@
+"""Plays the web build in headless chromium in a phone-sized touch screen. Run through
+tools/web/browser-test, which installs what this needs: Debian's chromium, chromium-driver and
+python3-selenium.
+
+The cases below run in the order they are written, in one browser whose storage carries over
+from case to case (a new player first, then the same player coming back). A case is a function
+taking the `Phone` and marked `@case`; it fails by raising (see `fail` and `Phone.until`).
+Screenshots go to build/web-test/.
+"""
+
+import base64
+import functools
+import http.server
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+WEB_DIR = os.path.join(ROOT, "build", "web")
+OUT_DIR = os.path.join(ROOT, "build", "web-test")
+# A phone held sideways, in CSS pixels; the UI's positions below are fractions of it.
+W, H = 915, 412
+# The canvas is drawn at CSS pixels x this; software GL keeps frames short only at 1.
+DPR = 1
+
+
+def at(fx, fy):
+    return (round(fx * W), round(fy * H))
+
+
+CLAIM, JOYSTICK, JUMP = at(0.5, 0.814), at(0.126, 0.72), at(0.883, 0.738)
+PLAY, LEVEL1 = at(0.5, 0.563), at(0.3, 0.432)
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(msg):
+    raise Failure(msg)
+
+
+class Server:
+    """build/web over HTTP on a free port of 127.0.0.1, in a thread of this process."""
+
+    def __init__(self, directory):
+        handler = functools.partial(Quiet, directory=directory)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Phone:
+    """The page in a phone-shaped, touch-enabled headless chromium, and the game's probes."""
+
+    def __init__(self, server):
+        self.server = server
+        self.profile = tempfile.mkdtemp(prefix="tumbix-chromium-")
+        opts = webdriver.ChromeOptions()
+        opts.binary_location = "/usr/bin/chromium"
+        for a in ("--headless", "--disable-gpu", "--enable-unsafe-swiftshader",
+                  "--disable-background-networking", "--disable-component-update",
+                  "--disable-sync", "--no-first-run", "--disable-dev-shm-usage",
+                  "--user-data-dir=" + self.profile):
+            opts.add_argument(a)
+        if os.getuid() == 0:  # chromium's sandbox refuses root
+            opts.add_argument("--no-sandbox")
+        opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+        self.errors = []
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.viewport(W, H)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def cdp(self, method, **params):
+        return self.driver.execute_cdp_cmd(method, params)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def viewport(self, width, height):
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=DPR, mobile=True)
+
+    def canvas(self):
+        return self.js("return [Module.canvas.width, Module.canvas.height]")
+
+    def summary(self):
+        return self.js("return JSON.parse(UTF8ToString(_tumbix_web_summary()))")
+
+    def trace(self, field_path):
+        return self.js("""
+            const p = allocateUTF8(arguments[0]);
+            const text = UTF8ToString(_tumbix_web_trace(p));
+            _free(p);
+            return JSON.parse(text);""", field_path)
+
+    def shot(self, name):
+        png = self.cdp("Page.captureScreenshot", format="png")["data"]
+        with open(os.path.join(OUT_DIR, name), "wb") as f:
+            f.write(base64.b64decode(png))
+
+    def until(self, what, probe, ok, seconds=20):
+        """Polls `probe` until `ok` holds for its value, and returns that value."""
+        end = time.monotonic() + seconds
+        while True:
+            v = probe()
+            if ok(v):
+                return v
+            if time.monotonic() > end:
+                self.shot("failed.png")
+                fail(f"{what}: still {v!r}")
+            time.sleep(0.1)
+
+    def open(self, query=""):
+        """Loads the page and waits for its first frames; returns the game's summary."""
+        self.collect_errors()
+        self.driver.get(f"http://127.0.0.1:{self.server.port}/tumbix.html{query}")
+        # The game starts once browser storage has been read in.
+        self.until("the game's start", lambda: self.js(
+            "return typeof Module !== 'undefined' && !!Module.tumbixStorage &&"
+            " Module.tumbixStorage.mounted && UTF8ToString(_tumbix_web_summary()) !== ''"),
+            bool, 60)
+        return self.until("the first frames", self.summary, lambda s: s["frames"] >= 10)
+
+    def touch(self, kind, points):
+        """One touch event; `points` are the fingers down after it, as (x, y, id)."""
+        self.cdp("Input.dispatchTouchEvent", type=kind,
+                 touchPoints=[{"x": x, "y": y, "id": i} for x, y, i in points])
+
+    def tap(self, xy):
+        self.touch("touchStart", [(*xy, 1)])
+        time.sleep(0.15)
+        self.touch("touchEnd", [])
+
+    def velocity(self):
+        return self.trace("/LevelManager/Level01/Player:CharacterController2D.velocity")
+
+    def collect_errors(self):
+        for e in self.driver.get_log("browser"):
+            if e["level"] == "SEVERE" and "Failed to load resource" not in e["message"]:
+                self.errors.append(e["message"])
+
+
+CASES = []
+
+
+def case(fn):
+    CASES.append(fn)
+    return fn
+
+
+@case
+def new_player_menu(p):
+    """The menu of a new player, the canvas at the screen's device pixels."""
+    s = p.open()
+    if s["scene"] != "Menu" or s["diamonds"] != 0:
+        fail(f"a new player: {s}")
+    if p.canvas() != [DPR * W, DPR * H]:
+        fail(f"canvas {p.canvas()}, not the screen")
+    time.sleep(0.5)
+    p.shot("menu-daily-reward.png")
+
+
+@case
+def daily_reward_claim(p):
+    """The daily reward, claimed by a tap, reaches browser storage."""
+    p.tap(CLAIM)
+    p.until("diamonds after the claim", p.summary, lambda v: v["diamonds"] == 10)
+    syncs = p.js("return Module.tumbixStorage.syncs")
+    p.until("a copy to browser storage", lambda: p.js("return Module.tumbixStorage.syncs"),
+            lambda n: n >= syncs + 2)
+    p.shot("menu.png")
+
+
+@case
+def rotation(p):
+    """Rotating the phone: the canvas follows."""
+    p.viewport(H, W)
+    p.until("the canvas after rotation", p.canvas, lambda c: c == [DPR * H, DPR * W], 5)
+    p.shot("menu-portrait.png")
+    p.viewport(W, H)
+
+
+@case
+def level_by_taps(p):
+    """Play, then the first level's button: the level starts. The reward window shrinks away
+    first, and the camera pans to the level select after Play."""
+    time.sleep(3.5)
+    p.tap(PLAY)
+    time.sleep(2)
+    p.shot("level-select.png")
+    p.tap(LEVEL1)
+    p.until("the first level, opened by taps", p.summary,
+            lambda v: v["scene"] == "GamePlay" and v["level"] == 0)
+
+
+@case
+def reload_keeps_claim(p):
+    """A new page load (a reload with the first level's start): the claim was kept."""
+    # Software GL makes the first frames of a level long, and a long enough frame can drop the
+    # player through the ground; that start is retried (and reported) rather than failed.
+    for attempt in range(1, 4):
+        s = p.open("?arg=--scene&arg=GamePlay&arg=--level&arg=0")
+        if s["scene"] != "GamePlay" or s["level"] != 0:
+            fail(f"the level did not start: {s}")
+        if s["diamonds"] != 10:
+            fail(f"the diamonds were not kept over the reload: {s}")
+        time.sleep(0.5)
+        v = p.velocity()
+        if v[1] > -100:
+            return
+        print(f"browser-test: the player fell through the ground at the level start ({v}); again")
+    fail("the player fell through the ground at every level start")
+
+
+@case
+def joystick_and_jump(p):
+    """A finger on the jump button jumps; then one finger drags the joystick right and the
+    player runs right, and a second finger jumps meanwhile (multi-touch)."""
+    jx, jy = JOYSTICK
+    p.touch("touchStart", [(*JUMP, 2)])
+    p.until("the player jumping", p.velocity, lambda v: v[1] > 1, 10)
+    p.touch("touchEnd", [])
+    p.until("the player falling back", p.velocity, lambda v: v[1] <= 0, 10)
+    time.sleep(0.8)
+    p.touch("touchStart", [(jx, jy, 1)])
+    for i in range(1, 7):
+        p.touch("touchMove", [(jx + i * 10, jy, 1)])
+        time.sleep(0.03)
+    p.until("the player running right", p.velocity, lambda v: v[0] > 1, 10)
+    p.touch("touchStart", [(jx + 60, jy, 1), (*JUMP, 2)])
+    p.until("the player jumping while running", p.velocity, lambda v: v[0] > 1 and v[1] > 1, 10)
+    p.touch("touchEnd", [(jx + 60, jy, 1)])
+    p.touch("touchEnd", [])
+    p.until("the player stopping", p.velocity, lambda v: abs(v[0]) < 0.5, 10)
+    # Taking a screenshot stalls the game for a long frame: only once the checks are done.
+    p.shot("level.png")
+
+
+@case
+def returning_player(p):
+    """Back to the menu by a reload: the returning player is not offered the reward again."""
+    s = p.open()
+    if s["scene"] != "Menu" or s["diamonds"] != 10:
+        fail(f"after the reload: {s}")
+    time.sleep(0.5)
+    p.shot("menu-reloaded.png")
+
+
+def main():
+    if not os.path.exists(os.path.join(WEB_DIR, "tumbix.html")):
+        fail("no build/web/tumbix.html: run tools/web/build")
+    os.makedirs(OUT_DIR, exist_ok=True)
+    server = Server(WEB_DIR)
+    phone = None
+    try:
+        phone = Phone(server)
+        for c in CASES:
+            start = time.monotonic()
+            try:
+                c(phone)
+            except Exception:
+                print(f"browser-test: {c.__name__} failed", file=sys.stderr)
+                raise
+            print(f"browser-test: {c.__name__} ok ({time.monotonic() - start:.1f} s)")
+        phone.collect_errors()
+        if phone.errors:
+            fail("page errors:\n" + "\n".join(phone.errors))
+    finally:
+        if phone:
+            phone.close()
+        server.stop()
+    print("browser-test: ok (screenshots in build/web-test)")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as e:
+        print(f"browser-test: {e}", file=sys.stderr)
+        sys.exit(1)
+    except Exception:
+        traceback.print_exc()
+        sys.exit(1)
