@@ -8,15 +8,27 @@
 namespace {
 
 std::uint64_t gCount = 0;  // the benchmarks run on one thread
+int gPaused = 0;           // the benchmark's own bookkeeping is not counted
+void (*gWatch)() = nullptr;
+
+void counted() {
+  if (gPaused) return;
+  ++gCount;
+  if (gWatch) {
+    ++gPaused;  // the watcher may allocate
+    gWatch();
+    --gPaused;
+  }
+}
 
 void* allocate(std::size_t n) {
-  ++gCount;
+  counted();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* allocateAligned(std::size_t n, std::align_val_t a) {
-  ++gCount;
+  counted();
   const auto align = static_cast<std::size_t>(a);
   // aligned_alloc wants a size that is a multiple of the alignment.
   if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
@@ -27,16 +39,19 @@ void* allocateAligned(std::size_t n, std::align_val_t a) {
 
 namespace bench {
 std::uint64_t allocations() { return gCount; }
+void watchAllocations(void (*watcher)()) { gWatch = watcher; }
+AllocationsUncounted::AllocationsUncounted() { ++gPaused; }
+AllocationsUncounted::~AllocationsUncounted() { --gPaused; }
 }  // namespace bench
 
 void* operator new(std::size_t n) { return allocate(n); }
 void* operator new[](std::size_t n) { return allocate(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gCount;
+  counted();
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  ++gCount;
+  counted();
   return std::malloc(n ? n : 1);
 }
 void* operator new(std::size_t n, std::align_val_t a) { return allocateAligned(n, a); }

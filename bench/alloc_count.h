@@ -7,6 +7,9 @@ namespace bench {
 // replaces the global operator new to count them.
 std::uint64_t allocations();
 
+// Calls `watcher` at every counted allocation (null: none); it may allocate itself.
+void watchAllocations(void (*watcher)());
+
 // Allocations made while it lives.
 class AllocationScope {
  public:
@@ -15,6 +18,15 @@ class AllocationScope {
 
  private:
   std::uint64_t start_;
+};
+
+// Allocations made while it lives are not counted (a benchmark's own bookkeeping).
+class AllocationsUncounted {
+ public:
+  AllocationsUncounted();
+  ~AllocationsUncounted();
+  AllocationsUncounted(const AllocationsUncounted&) = delete;
+  AllocationsUncounted& operator=(const AllocationsUncounted&) = delete;
 };
 
 }  // namespace bench

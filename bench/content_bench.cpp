@@ -74,19 +74,7 @@ void physicsStepBare(benchmark::State& state, PlaySetup setup) {
   PlayRun run(setup);
   startPlaying(state, run);
   const eng::Physics::Impl& physics = eng::Physics::of(run.world())->impl();
-  // The engine's layers as Box2D's own filter: a category bit per layer, the layers it meets
-  // as the mask.
-  auto layers = [&physics](const b2Fixture& f) {
-    const int layer = eng::Physics::Impl::recOf(const_cast<b2Fixture*>(&f))->layer;
-    b2Filter filter;
-    filter.categoryBits = static_cast<std::uint16_t>(1u << (layer % 16));
-    std::uint32_t mask = 0;
-    for (int other = 0; other < 32; ++other)
-      if (physics.meets(layer, other)) mask |= 1u << (other % 16);
-    filter.maskBits = static_cast<std::uint16_t>(mask);
-    return filter;
-  };
-  const std::unique_ptr<b2World> bare = copyWorld(*physics.world, layers);
+  const std::unique_ptr<b2World> bare = copyWorld(*physics.world, layerFilter(physics));
   countBodies(state, *bare);
   for (auto _ : state) bare->Step(kStep, 8, 3);
 }

@@ -137,4 +137,17 @@ std::string addStressCrowd(eng::World& world) {
   return used;
 }
 
+std::function<b2Filter(const b2Fixture&)> layerFilter(const eng::Physics::Impl& physics) {
+  return [&physics](const b2Fixture& f) {
+    const int layer = eng::Physics::Impl::recOf(const_cast<b2Fixture*>(&f))->layer;
+    b2Filter filter;
+    filter.categoryBits = static_cast<std::uint16_t>(1u << (layer % 16));
+    std::uint32_t mask = 0;
+    for (int other = 0; other < 32; ++other)
+      if (physics.meets(layer, other)) mask |= 1u << (other % 16);
+    filter.maskBits = static_cast<std::uint16_t>(mask);
+    return filter;
+  };
+}
+
 }  // namespace bench

@@ -1,9 +1,13 @@
 #pragma once
+#include <box2d/box2d.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/session.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_impl.h"
 #include "temp_dir.h"
 
 namespace bench {
@@ -51,5 +55,9 @@ int shippedLevelCount();
 // Adds to the level that the run has just loaded, before its first frame: 200 Wobblets that
 // join the chain at once, and ten of every prop template. Returns the prop templates used.
 std::string addStressCrowd(eng::World& world);
+
+// The engine's layers as Box2D's own collision filter: a category bit per layer, the layers it
+// meets as the mask (for plain Box2D worlds built from the engine's).
+std::function<b2Filter(const b2Fixture&)> layerFilter(const eng::Physics::Impl& physics);
 
 }  // namespace bench

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -163,6 +164,9 @@ struct Physics::Impl {
   b2DynamicTree layerTrees[32];
   std::vector<ColliderRec*> candidates;
   std::vector<ColliderRec*> hits;
+  // Called with Box2D brought up to date, just before its step: the benchmarks copy the world
+  // as the step finds it. Empty in play.
+  std::function<void(b2World&)> beforeWorldStep;
 };
 
 // Boxes thinner than this are widened to it (Box2D needs an area).

@@ -325,6 +325,7 @@ void Physics::Impl::sync(float stepDt) {
 
 void Physics::Impl::step(float dt) {
   sync(dt);
+  if (beforeWorldStep) beforeWorldStep(*world);
   world->Step(dt, 8, 3);
   for (auto& up : bodies) {
     BodyRec& r = *up;
