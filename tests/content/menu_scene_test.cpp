@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/content/loader.h"
@@ -125,6 +126,32 @@ TEST_F(MenuScene, AuthoredAsTheLevelSelectNeedsIt) {
   EXPECT_TRUE(at("/GameData").find<game::SaveData>());
   EXPECT_TRUE(at("/MenuCamera").compareTag("MainCamera"));
   EXPECT_TRUE(at("/MenuCamera").child(0)->find<AudioSource>());
+}
+
+// Turning the effects down in one scene quiets every click of the next, the menu's included.
+TEST_F(MenuScene, EverySoundButTheMusicFollowsTheSavedEffectVolume) {
+  load();
+  data().sfxVol = 0.25f;
+  for (const char* scene : {"GamePlay", "Menu"}) {
+    ASSERT_TRUE(world.loadSceneNow(scene));
+    frames(1);
+    int effects = 0;
+    for (SceneObject* root : world.roots()) {
+      if (root->find<game::SaveData>()) continue;  // the music's volume is the music setting
+      std::vector<SceneObject*> open{root};
+      while (!open.empty()) {
+        SceneObject* o = open.back();
+        open.pop_back();
+        for (SceneObject* c : o->children()) open.push_back(c);
+        const auto* source = o->find<AudioSource>();
+        if (!source) continue;
+        ++effects;
+        EXPECT_EQ(source->volume, 0.25f) << scene << " " << o->path();
+      }
+    }
+    EXPECT_GT(effects, 0) << scene;
+  }
+  EXPECT_EQ(get<AudioSource>("/MenuCamera/ButtonSound").volume, 0.25f);
 }
 
 TEST_F(MenuScene, FreshStartOffersDayOneAndOpensTheFirstLevel) {
