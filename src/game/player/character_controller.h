@@ -77,6 +77,8 @@ class CharacterController2D final : public eng::Component {
   void bonusArea();
   void turboPush();
 
+  // The pad the pending teleports land on: kept disarmed until the player stands on it.
+  eng::Ref<eng::SceneObject> tpPad_;
   std::vector<eng::Collider*> hits_;  // the push-out's query, kept so a frame does not allocate
 };
 

@@ -102,9 +102,14 @@ void CharacterController2D::startTeleport(eng::SceneObject& zone) {
   invoke("Teleport", kTeleportDelay);
   pad->Spark();
   tpPos = destination->position();
+  tpPad_.reset(destination);
 }
 
 void CharacterController2D::Teleport() {
+  // Leaving the destination between two pending teleports re-armed it: disarm it again, so
+  // that arriving there never sends the player back.
+  if (eng::SceneObject* arrival = tpPad_.get())
+    if (auto* pad = arrival->find<game::Teleport>()) pad->active = false;
   const eng::Vec3 here = object().position();
   object().setPosition({tpPos.x, tpPos.y, here.z});
   const eng::SceneObject* h = gameMaster.get();

@@ -321,6 +321,59 @@ TEST_F(Pads, TwoArmedPadsWithinPointFourSecondsBothGoToTheLastDestination) {
   EXPECT_EQ(plays(game::hub::kTeleportSound), 2);
 }
 
+// Arriving never sends the player back, even where the destination pad was walked off (and so
+// re-armed) while a teleport toward it was still pending.
+TEST_F(Pads, CrossingTwoPairsWithinPointFourSecondsDoesNotSendThePlayerBack) {
+  SceneObject& c = pad("PadC", {1200, -300});
+  SceneObject& d = pad("PadD", {5000, -300});
+  c.find<game::Teleport>()->tp2.reset(&d);
+  d.find<game::Teleport>()->tp2.reset(&c);
+  auto* padD = d.find<game::Teleport>();
+  live(c);
+  live(d);
+  player->setLocalPosition({400, -300, 0});
+  frames(15);  // pad A, toward B
+  player->setLocalPosition({1200, -300, 0});
+  frames(8);  // pad C, toward D; the first teleport lands on D
+  ASSERT_NEAR(player->localPosition().x, 5000, 1);
+  player->setLocalPosition({4700, -300, 0});
+  frames(2);  // off D, which re-arms it
+  EXPECT_TRUE(padD->active);
+  frames(20);  // the second teleport lands on D again
+  EXPECT_NEAR(player->localPosition().x, 5000, 1);
+  EXPECT_FALSE(padD->active);
+  frames(40);
+  EXPECT_NEAR(player->localPosition().x, 5000, 1) << "sent back toward C";
+  EXPECT_EQ(plays(game::hub::kTeleportSound), 2);
+  // D works as before: walking off re-arms it, entering it sends the player to C.
+  player->setLocalPosition({5400, -300, 0});
+  frames(2);
+  EXPECT_TRUE(padD->active);
+  player->setLocalPosition({5000, -300, 0});
+  frames(23);
+  EXPECT_NEAR(player->localPosition().x, 1200, 1);
+}
+
+TEST_F(Pads, WalkingOverTheDestinationBeforeArrivingDoesNotSendThePlayerBack) {
+  SceneObject& e = pad("PadE", {1800, -300});
+  SceneObject& f = pad("PadF", {2400, -300});
+  e.find<game::Teleport>()->tp2.reset(&f);
+  f.find<game::Teleport>()->tp2.reset(&e);
+  live(e);
+  live(f);
+  player->setLocalPosition({1800, -300, 0});
+  frames(5);  // pad E, toward F
+  player->setLocalPosition({2400, -300, 0});
+  frames(2);  // over F, still disarmed
+  player->setLocalPosition({2700, -300, 0});
+  frames(2);  // and off it again
+  frames(13);
+  EXPECT_NEAR(player->localPosition().x, 2400, 1);
+  frames(40);
+  EXPECT_NEAR(player->localPosition().x, 2400, 1) << "sent back toward E";
+  EXPECT_EQ(plays(game::hub::kTeleportSound), 1);
+}
+
 TEST_F(Zones, TurboPushesTowardPlusXWhicheverWayThePlayerFacesUntilTheNextGroundedJump) {
   stick->inputVector = {-0.1f, 0, 0};  // face left, creep left
   frames(2);
