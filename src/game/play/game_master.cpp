@@ -294,7 +294,8 @@ void GameMaster::countingStep() {
     if (mult == 2) fill->color = eng::toColor(colx2);
     if (mult == 4) fill->color = eng::toColor(colx4);
   }
-  diamondsRewarded = secondPlay ? 1 : kBaseReward;
+  // A replay pays the record reward the window shows, by the advert multiplied like any other.
+  diamondsRewarded = secondPlay ? recordReward() : kBaseReward;
   const int a = diamondsRewarded;
   if (rewardMult) {
     if (SaveData* data = SaveData::gameData.get()) data->diamonds += mult * (a + bonusDiamond);
@@ -317,8 +318,8 @@ void GameMaster::showDiamondsAdded(const std::string& text, bool gain) {
 
 void GameMaster::creditOnLeaving() {
   if (addedDiamonds) return;
-  diamondsRewarded = kBaseReward;
-  if (SaveData* data = SaveData::gameData.get()) data->diamonds += bonusDiamond + kBaseReward;
+  diamondsRewarded = secondPlay ? recordReward() : kBaseReward;
+  if (SaveData* data = SaveData::gameData.get()) data->diamonds += bonusDiamond + diamondsRewarded;
   const std::string text = "+" + std::to_string(bonusDiamond + diamondsRewarded);
   showDiamondsAdded(text, true);
   if (eng::Text* t = addedTxt.get()) t->text = text;

@@ -141,9 +141,10 @@ struct RewardRow {
 const RewardRow kRewardRows[] = {
     {"first completion, b = 2", 0, 2500, 7, 7, 7, 7},
     {"first completion, b = 0", 0, 900, 5, 5, 5, 5},
-    {"replay of a 1-star record", 1, 2500, 3, 5, 1, 3},
-    {"replay of a 2-star record", 2, 2500, 2, 5, 1, 2},
-    {"replay of a 3-star record", 3, 2500, 1, 5, 1, 1},
+    // A replay pays what the window shows, the record reward; the advert multiplies it.
+    {"replay of a 1-star record", 1, 2500, 3, 3, 3, 3},
+    {"replay of a 2-star record", 2, 2500, 2, 2, 2, 2},
+    {"replay of a 3-star record", 3, 2500, 1, 1, 1, 1},
 };
 
 TEST(Rewards, TheTableOfAmountsShownAndCredited) {
@@ -183,7 +184,7 @@ TEST(Rewards, TheTableOfAmountsShownAndCredited) {
   }
 }
 
-TEST(Rewards, ReplayOfAOneStarLevelWithTheDoublerCreditsTwoShowsPlusTwoThenPlusSix) {
+TEST(Rewards, ReplayOfAOneStarLevelWithTheDoublerCreditsAndShowsSix) {
   CompletionWorld w(5);
   w.setRecord(1);
   w.start();
@@ -195,8 +196,9 @@ TEST(Rewards, ReplayOfAOneStarLevelWithTheDoublerCreditsTwoShowsPlusTwoThenPlusS
   EXPECT_EQ(w.multFill->color, eng::toColor(w.gm->colx2));
   w.gm->rewardMult = true;
   w.frames(1);
-  EXPECT_EQ(w.data->diamonds, 12);
-  EXPECT_EQ(w.addedTxt->text, "+2");
+  EXPECT_EQ(w.data->diamonds, 16);
+  EXPECT_EQ(w.addedTxt->text, "+6");
+  EXPECT_EQ(w.floatingText(), "+6");
   w.frames(1);
   EXPECT_EQ(w.addedTxt->text, "+6");
   w.gm->mult = 4;
