@@ -36,7 +36,9 @@ bool damaged(int code) {
 // Moves a damaged database and its journals to the first free "<path>.corrupt[.N]" name.
 bool moveAside(const std::string& path, std::string& movedTo) {
   for (int n = 0; n < 1000; ++n) {
-    const std::string base = path + ".corrupt" + (n ? "." + std::to_string(n) : "");
+    // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "text" + std::string.
+    const std::string base =
+        path + ".corrupt" + (n ? std::string(".").append(std::to_string(n)) : "");
     if (exists(base) || exists(base + "-wal") || exists(base + "-shm")) continue;
     if (std::rename(path.c_str(), base.c_str()) != 0) return false;
     for (const char* journal : {"-wal", "-shm", "-journal"})

@@ -111,7 +111,8 @@ void RewardedAds::HandleUserEarnedReward(const Reward& reward) {
       if (eng::SceneObject* added = diamondsAdded.get()) {
         added->setActive(true);
         if (eng::Text* t = added->find<eng::Text>())
-          t->text = "+" + std::to_string(kRewardDiamonds);
+          // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::string.
+          t->text = std::string("+").append(std::to_string(kRewardDiamonds));
         if (DiamondsAdded* d = added->find<DiamondsAdded>()) d->curCol = d->plusCol;
       }
       gm->requestReward = false;

@@ -107,7 +107,8 @@ void DailyReward::showDay() {
     }
     rewardInt = 10 * k;
   }
-  if (eng::Text* t = reward.get()) t->text = "+" + std::to_string(rewardInt);
+  // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "text" + std::string.
+  if (eng::Text* t = reward.get()) t->text = std::string("+").append(std::to_string(rewardInt));
 }
 
 void DailyReward::ClaimReward() {
@@ -115,7 +116,8 @@ void DailyReward::ClaimReward() {
   if (hideClaimBtn) return;
   if (eng::SceneObject* added = diamondsAdded.get()) {
     added->setActive(true);
-    if (auto* t = added->find<eng::Text>()) t->text = "+" + std::to_string(rewardInt);
+    if (auto* t = added->find<eng::Text>())
+      t->text = std::string("+").append(std::to_string(rewardInt));
   }
   if (SaveData* data = SaveData::gameData.get()) data->diamonds += rewardInt;
   invoke("Claim", 1.5f);

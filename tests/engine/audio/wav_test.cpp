@@ -120,8 +120,7 @@ TEST(Wav, BrokenFilesAreRefusedWithTheReason) {
   shortFmt.resize(14);
   std::vector<std::uint8_t> badAlign = clips::fmtBody(1, 2, 8000, 16);
   badAlign[12] = 3;
-  std::vector<std::uint8_t> truncated = good;
-  truncated.resize(truncated.size() - 3);
+  const std::vector<std::uint8_t> truncated(good.begin(), good.end() - 3);
   std::vector<std::uint8_t> noWave = good;
   std::memcpy(noWave.data() + 8, "AVI ", 4);
   std::vector<std::uint8_t> twoFmt;

@@ -128,7 +128,7 @@ TEST_F(TriggerTracking, RandomChangesReportTheSameContactsAsTestingEveryPair) {
     parents.back()->setLocalPosition({uniform(0, 3), uniform(0, 3), 0});
   }
   for (int i = 0; i < 40; ++i) {
-    Collider& c = box("B" + std::to_string(i), {uniform(0, 6), uniform(0, 6)},
+    Collider& c = box(std::string("B").append(std::to_string(i)), {uniform(0, 6), uniform(0, 6)},
                       {uniform(0.3f, 1.2f), uniform(0.3f, 1.2f)}, i % 3 != 0, false);
     if (i % 4 == 3) c.object().setParent(parents[static_cast<std::size_t>(i) % 3], true);
     if (i % 5 == 1) c.object().add<Body>().kinematic = true;

@@ -202,7 +202,7 @@ TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
   if (child == 0) {
     close(pipeFds[0]);
     for (int i = 0;; ++i) {
-      Prefs::get().setInt("k" + std::to_string(i % 300), i);
+      Prefs::get().setInt(std::string("k").append(std::to_string(i % 300)), i);
       if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
     }
   }
@@ -220,7 +220,7 @@ TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
   EXPECT_FALSE(fs::exists(db() + ".corrupt"));
   // Each key holds its last reported value, or a later one that committed before the kill.
   for (int i = last - 299; i <= last; ++i) {
-    const int v = p.getInt("k" + std::to_string(i % 300));
+    const int v = p.getInt(std::string("k").append(std::to_string(i % 300)));
     EXPECT_TRUE(v >= i && v % 300 == i % 300) << "k" << i % 300 << " = " << v << ", reported " << i;
   }
 }

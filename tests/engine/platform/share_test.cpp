@@ -50,7 +50,7 @@ TEST(Notices, CountDownInRealTimeEvenWhenThePauseStopsTheGame) {
   world.frame(0.5f);
   EXPECT_TRUE(notices().empty());
 
-  for (int i = 0; i < 6; ++i) postNotice("n" + std::to_string(i), 1);
+  for (int i = 0; i < 6; ++i) postNotice(std::string("n").append(std::to_string(i)), 1);
   ASSERT_EQ(notices().size(), 4u);  // the latest few
   EXPECT_EQ(notices().front().text, "n2");
   EXPECT_EQ(notices().back().text, "n5");

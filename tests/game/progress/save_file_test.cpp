@@ -1,5 +1,6 @@
 #include "game/progress/save_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -170,8 +171,7 @@ TEST_F(SaveFileTest, UnreadableFilesInARowAreAllKept) {
   ASSERT_EQ(aside.size(), 3u);
   std::vector<Bytes> held;
   for (const auto& p : aside) held.push_back(contents(p));
-  std::sort(held.begin(), held.end());
-  EXPECT_EQ(held, (std::vector<Bytes>{{0}, {1}, {2}}));
+  EXPECT_THAT(held, ::testing::UnorderedElementsAre(Bytes{0}, Bytes{1}, Bytes{2}));
 }
 
 TEST_F(SaveFileTest, AReadableFileIsOverwrittenWithoutKeepingIt) {

@@ -21,7 +21,7 @@ struct PathFixture : ::testing::Test {
     path = &p.add<MovementPath>();
     path->PathType = type;
     for (std::size_t i = 0; i < points.size(); ++i) {
-      auto& pt = world.create("p" + std::to_string(i), &p);
+      auto& pt = world.create(std::string("p").append(std::to_string(i)), &p);
       pt.setPosition(points[i]);
       path->PathSequence.emplace_back(&pt);
     }
