@@ -120,4 +120,46 @@ std::vector<std::string> unreachable(const LevelShape& s, const std::vector<Targ
   return out;
 }
 
+std::vector<Span> openFalls(const std::vector<Box>& catchers, float x0, float x1, float below,
+                            float bodyWidth) {
+  constexpr float kInside = 0.01f;
+  // The best line runs just inside the top or the bottom of some catcher.
+  std::vector<float> heights;
+  for (const Box& b : catchers) {
+    heights.push_back(b.centre.y + b.half.y - kInside);
+    heights.push_back(b.centre.y - b.half.y + kInside);
+  }
+  std::vector<Span> best{{x0, x1}};
+  float bestOpen = x1 - x0;
+  for (float y : heights) {
+    if (y >= below) continue;
+    std::vector<Span> covered;
+    for (const Box& b : catchers)
+      if (std::fabs(y - b.centre.y) <= b.half.y)
+        covered.push_back({b.centre.x - b.half.x, b.centre.x + b.half.x});
+    std::sort(covered.begin(), covered.end(), [](Span a, Span b) { return a.x0 < b.x0; });
+    std::vector<Span> open;
+    float reached = x0, total = 0;
+    for (const Span& c : covered) {
+      if (c.x0 >= x1 || reached >= x1) break;
+      if (c.x0 > reached) open.push_back({reached, c.x0});
+      reached = std::max(reached, c.x1);
+    }
+    if (reached < x1) open.push_back({reached, x1});
+    // A crack narrower than the player's body lets no fall through.
+    std::vector<Span> wide;
+    for (const Span& o : open)
+      if (o.x1 - o.x0 >= bodyWidth) {
+        wide.push_back(o);
+        total += o.x1 - o.x0;
+      }
+    if (total < bestOpen) {
+      bestOpen = total;
+      best = wide;
+      if (wide.empty()) break;
+    }
+  }
+  return best;
+}
+
 }  // namespace levelcheck

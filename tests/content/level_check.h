@@ -51,4 +51,21 @@ struct LevelShape {
 // Names of the targets that no chain of runs, jumps, falls and gadgets from the spawn reaches.
 std::vector<std::string> unreachable(const LevelShape& shape, const std::vector<Target>& targets);
 
+// A box in world units: a solid one or a kill zone that stays where it is and stays on.
+struct Box {
+  eng::Vec2 centre, half;
+};
+
+// Stretches of x, in world units, where a fall leaves the level unchecked.
+struct Span {
+  float x0, x1;
+};
+
+// A fall out of a level ends in a hit or on the ground when some height below `below` is
+// covered from `x0` to `x1` by the catchers (solid boxes and kill zones): the player can only
+// get under that height through one of them. Finds the height that leaves the least uncovered
+// and returns its open stretches, wider than the player's body; none when the level is closed.
+std::vector<Span> openFalls(const std::vector<Box>& catchers, float x0, float x1, float below,
+                            float bodyWidth);
+
 }  // namespace levelcheck

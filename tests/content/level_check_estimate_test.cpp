@@ -83,4 +83,41 @@ TEST(ReachEstimate, NamesEachTargetOutOfReach) {
   EXPECT_EQ(levelcheck::unreachable(s, targets), (std::vector<std::string>{"W2", "the portal"}));
 }
 
+// Falls out of small made-up levels from x = 0 to 20 (world units), the spawn at height 1.
+TEST(FallCheck, FindsTheStretchesWhereAFallLeavesTheLevelUnchecked) {
+  using levelcheck::Box;
+  using levelcheck::Span;
+  // Ground boxes 4 deep with their tops at 0, a kill zone, a floating platform.
+  const auto ground = [](float x0, float x1) { return Box{{(x0 + x1) / 2, -2}, {(x1 - x0) / 2, 2}}; };
+  const auto zone = [](float x0, float x1, float top) {
+    return Box{{(x0 + x1) / 2, top - 2}, {(x1 - x0) / 2, 2}};
+  };
+  struct Case {
+    const char* what;
+    std::vector<Box> catchers;
+    std::vector<std::pair<float, float>> open;
+  };
+  const Case cases[] = {
+      {"one ground all across", {ground(-2, 22)}, {}},
+      {"a gap with nothing under it", {ground(-2, 8), ground(12, 22)}, {{8, 12}}},
+      {"a gap with a kill zone under it", {ground(-2, 8), ground(12, 22), zone(7, 13, -1)}, {}},
+      {"a kill zone too narrow for the gap", {ground(-2, 8), ground(12, 22), zone(9, 13, -1)},
+       {{8, 9}}},
+      {"a kill zone under the whole level", {ground(-2, 8), ground(12, 22), zone(-5, 25, -5)}, {}},
+      {"a platform over the gap", {ground(-2, 8), ground(12, 22), Box{{10, -0.1f}, {0.5f, 0.1f}}},
+       {{8, 9.5f}, {10.5f, 12}}},
+      {"a crack narrower than the body", {ground(-2, 10), ground(10.5f, 22)}, {}},
+      {"the ground ends before the wall", {ground(-2, 15)}, {{15, 20}}},
+      {"two gaps, one closed", {ground(-2, 5), ground(7, 14), ground(16, 22), zone(4, 8, -1)},
+       {{14, 16}}},
+      {"nothing below the spawn", {Box{{10, 5}, {12, 1}}}, {{0, 20}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Span> open = levelcheck::openFalls(c.catchers, 0, 20, 1, 0.9f);
+    std::vector<std::pair<float, float>> got;
+    for (const Span& s : open) got.push_back({s.x0, s.x1});
+    EXPECT_EQ(got, c.open) << c.what;
+  }
+}
+
 }  // namespace

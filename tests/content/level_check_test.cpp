@@ -89,6 +89,42 @@ std::string readFile(const fs::path& p) {
 
 bool solid(const eng::Collider& c) { return !c.trigger && c.layer == 0 && c.isActiveAndEnabled(); }
 
+// What ends a fall as it stands now: solid boxes and the zones whose touch is a hit.
+std::vector<levelcheck::Box> catchers(eng::SceneObject* level) {
+  std::vector<levelcheck::Box> out;
+  walk(level, [&](eng::SceneObject& o) {
+    const bool hit = o.compareTag("Enemy") || o.compareTag("SteamPipe");
+    for (const auto& c : o.components())
+      if (auto* col = dynamic_cast<eng::Collider*>(c.get());
+          col && col->isActiveAndEnabled() && (solid(*col) || (col->trigger && hit)))
+        out.push_back({col->worldCenter(), col->worldHalfSize()});
+  });
+  return out;
+}
+
+// Keeps the boxes of `kept` that `now` holds too: what moves or switches off drops out.
+void keepStill(std::vector<levelcheck::Box>& kept, const std::vector<levelcheck::Box>& now) {
+  std::erase_if(kept, [&](const levelcheck::Box& b) {
+    return std::none_of(now.begin(), now.end(), [&](const levelcheck::Box& n) {
+      return std::fabs(n.centre.x - b.centre.x) < kSame &&
+             std::fabs(n.centre.y - b.centre.y) < kSame &&
+             std::fabs(n.half.x - b.half.x) < kSame && std::fabs(n.half.y - b.half.y) < kSame;
+    });
+  });
+}
+
+// The inner faces of the level's end walls, in world units.
+bool wallsOf(eng::SceneObject* level, float& left, float& right) {
+  int found = 0;
+  for (eng::SceneObject* c : level->children()) {
+    const auto* box = c->find<eng::Collider>();
+    if (!box) continue;
+    if (c->name() == "WallLeft") left = box->worldCenter().x + box->worldHalfSize().x, ++found;
+    if (c->name() == "WallRight") right = box->worldCenter().x - box->worldHalfSize().x, ++found;
+  }
+  return found == 2;
+}
+
 // Adds the top of every solid box of the level as it stands now; a surface covered by
 // another box within the player's height is cut there.
 void addSurfaces(eng::SceneObject* level, std::vector<Surface>& out, float headroom) {
@@ -231,12 +267,30 @@ TEST_P(ShippedLevel, IsCompleteReachableAndReplayed) {
   shape.moves.gravity = std::fabs(physics->gravity().y);
   shape.moves.jumpHeight = pc->jumpHeight;
   shape.moves.runSpeed = pc->speed * 0.8f;
+  std::vector<levelcheck::Box> still = catchers(level);
   for (int f = 0; f <= kSampleFrames; ++f) {
-    if (f % kSampleEvery == 0) addSurfaces(level, shape.surfaces, 2 * shape.moves.halfHeight);
+    if (f % kSampleEvery == 0) {
+      addSurfaces(level, shape.surfaces, 2 * shape.moves.halfHeight);
+      keepStill(still, catchers(level));
+    }
     w.world.frame(kFrame);
   }
   for (const std::string& t : levelcheck::unreachable(shape, targets))
     ADD_FAILURE() << t << " looks out of reach from the spawn point";
+
+  // Every fall out of the level ends in a hit: below every gap and past every edge of the
+  // ground, a kill zone.
+  float left = 0, right = 0;
+  if (!wallsOf(level, left, right)) {
+    ADD_FAILURE() << list[index] << ".json: /template/children: no WallLeft and WallRight";
+  } else {
+    const float feet = shape.spawn.y - shape.moves.halfHeight;
+    for (const levelcheck::Span& open :
+         levelcheck::openFalls(still, left, right, feet, 2 * shape.moves.halfWidth))
+      ADD_FAILURE() << list[index] << ".json: /template/children: a fall between x = "
+                    << std::lround(open.x0 / toWorld) << " and " << std::lround(open.x1 / toWorld)
+                    << " leaves the level without a hit: no kill zone under it";
+  }
 
   // Its two replays, at this place in the list.
   const fs::path replays = fs::path(eng::Assets::root()) / "replays";

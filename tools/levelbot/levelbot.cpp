@@ -3,6 +3,10 @@
 // kept in the replays' own comment lines.
 //
 //   tumbix_levelbot LEVEL OUT.replay MOVE...
+//   tumbix_levelbot --explore LEVEL FIRST_SEED RUNS SECONDS
+//
+// The second form plays the level with seeded random input instead (explore.h) and fails on a
+// fall without a hit, a creature lost out of the level or a player shut in.
 //
 // Moves, in level units (the player's local position under the level root):
 //   gX        run to x = X
@@ -29,6 +33,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "explore.h"
 
 #include "app/app.h"
 #include "app/session.h"
@@ -166,8 +172,15 @@ bool annotate(const std::string& path, int argc, char** argv, int level, int wob
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "--explore") {
+    const char* c = std::getenv("CONTENT");
+    return levelbot::explore(std::atoi(argv[2]), static_cast<unsigned>(std::atoi(argv[3])),
+                             std::atoi(argv[4]), std::atoi(argv[5]), c ? c : "");
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: tumbix_levelbot LEVEL OUT.replay MOVE...\n");
+    std::fprintf(stderr,
+                 "usage: tumbix_levelbot LEVEL OUT.replay MOVE...\n"
+                 "       tumbix_levelbot --explore LEVEL FIRST_SEED RUNS SECONDS\n");
     return 2;
   }
   std::vector<Move> route;
