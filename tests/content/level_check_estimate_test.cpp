@@ -88,7 +88,9 @@ TEST(FallCheck, FindsTheStretchesWhereAFallLeavesTheLevelUnchecked) {
   using levelcheck::Box;
   using levelcheck::Span;
   // Ground boxes 4 deep with their tops at 0, a kill zone, a floating platform.
-  const auto ground = [](float x0, float x1) { return Box{{(x0 + x1) / 2, -2}, {(x1 - x0) / 2, 2}}; };
+  const auto ground = [](float x0, float x1) {
+    return Box{{(x0 + x1) / 2, -2}, {(x1 - x0) / 2, 2}};
+  };
   const auto zone = [](float x0, float x1, float top) {
     return Box{{(x0 + x1) / 2, top - 2}, {(x1 - x0) / 2, 2}};
   };
@@ -101,14 +103,17 @@ TEST(FallCheck, FindsTheStretchesWhereAFallLeavesTheLevelUnchecked) {
       {"one ground all across", {ground(-2, 22)}, {}},
       {"a gap with nothing under it", {ground(-2, 8), ground(12, 22)}, {{8, 12}}},
       {"a gap with a kill zone under it", {ground(-2, 8), ground(12, 22), zone(7, 13, -1)}, {}},
-      {"a kill zone too narrow for the gap", {ground(-2, 8), ground(12, 22), zone(9, 13, -1)},
+      {"a kill zone too narrow for the gap",
+       {ground(-2, 8), ground(12, 22), zone(9, 13, -1)},
        {{8, 9}}},
       {"a kill zone under the whole level", {ground(-2, 8), ground(12, 22), zone(-5, 25, -5)}, {}},
-      {"a platform over the gap", {ground(-2, 8), ground(12, 22), Box{{10, -0.1f}, {0.5f, 0.1f}}},
+      {"a platform over the gap",
+       {ground(-2, 8), ground(12, 22), Box{{10, -0.1f}, {0.5f, 0.1f}}},
        {{8, 9.5f}, {10.5f, 12}}},
       {"a crack narrower than the body", {ground(-2, 10), ground(10.5f, 22)}, {}},
       {"the ground ends before the wall", {ground(-2, 15)}, {{15, 20}}},
-      {"two gaps, one closed", {ground(-2, 5), ground(7, 14), ground(16, 22), zone(4, 8, -1)},
+      {"two gaps, one closed",
+       {ground(-2, 5), ground(7, 14), ground(16, 22), zone(4, 8, -1)},
        {{14, 16}}},
       {"nothing below the spawn", {Box{{10, 5}, {12, 1}}}, {{0, 20}}},
   };

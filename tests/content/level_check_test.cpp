@@ -107,8 +107,8 @@ void keepStill(std::vector<levelcheck::Box>& kept, const std::vector<levelcheck:
   std::erase_if(kept, [&](const levelcheck::Box& b) {
     return std::none_of(now.begin(), now.end(), [&](const levelcheck::Box& n) {
       return std::fabs(n.centre.x - b.centre.x) < kSame &&
-             std::fabs(n.centre.y - b.centre.y) < kSame &&
-             std::fabs(n.half.x - b.half.x) < kSame && std::fabs(n.half.y - b.half.y) < kSame;
+             std::fabs(n.centre.y - b.centre.y) < kSame && std::fabs(n.half.x - b.half.x) < kSame &&
+             std::fabs(n.half.y - b.half.y) < kSame;
     });
   });
 }

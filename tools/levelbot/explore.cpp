@@ -64,7 +64,8 @@ struct Gesture {
 Gesture nextGesture(std::mt19937& rng) {
   static constexpr float kAxes[] = {-1, -1, -0.6f, -0.3f, 0, 0.3f, 0.6f, 1, 1};
   Gesture g;
-  g.axis = kAxes[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(kAxes)) - 1)(rng)];
+  g.axis =
+      kAxes[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(kAxes)) - 1)(rng)];
   g.down = std::uniform_int_distribution<int>(0, 9)(rng) == 0;
   g.jumpChance = std::uniform_int_distribution<int>(0, 9)(rng) < 6 ? 0.06f : 0;
   g.frames = std::uniform_int_distribution<int>(15, 90)(rng);
