@@ -75,11 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_summary() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_trace(const char* fieldPath) {
   static std::string text;
-  text.clear();
-  FieldPath p;
-  std::string error = parseFieldPath(fieldPath, p);
-  if (webSession() && error.empty()) text = traceValue(webSession()->world(), p, error);
-  if (!error.empty()) text = nlohmann::json{{"error", error}}.dump();
+  text = webSession() ? probeNow(webSession()->world(), fieldPath) : "";
   return text.c_str();
 }
 #endif

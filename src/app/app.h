@@ -15,6 +15,8 @@ struct Options {
   float dt = 1.0f / 60.0f;
   std::vector<std::string> sets;    // OBJECT_PATH:Component.field=VALUE
   std::vector<std::string> traces;  // OBJECT_PATH:Component.field
+  std::vector<std::string> calls;   // OBJECT_PATH:Component.Operation
+  std::string ads;                  // what the house adverts do; "" for the default
   std::string screenshot;           // PNG of the last frame
   std::string record;               // replay file written at exit
   std::string replay;               // replay file to play

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/house_ads.h"
 
 namespace tumbix {
 
@@ -31,8 +32,13 @@ static const char* kHelp =
     "  --record FILE              write the run's input as a replay file at exit\n"
     "  --replay FILE              play a replay file (docs/replay-format.md); exits 3 when\n"
     "                             its expectations fail\n"
-    "  --set 'PATH:Comp.field=V'  set a component field after the first scene loads\n"
-    "  --trace 'PATH:Comp.field'  print frame number and field value every frame\n"
+    "  --set 'PATH:Comp.field=V'  set a field once its object exists; '...field@N=V' from\n"
+    "                             frame N on (docs/inspection.md)\n"
+    "  --call 'PATH:Comp.Op'      call an operation once its object exists ('...Op@N')\n"
+    "  --trace 'PATH:Comp.field'  print frame number and value after every frame in which\n"
+    "                             the object exists\n"
+    "  --ads OUTCOME              what the house adverts do: ok (filled, watched to the end),\n"
+    "                             fail-load, fail-show or close-early\n"
     "\n"
     "Exit codes: 0 done, 1 the run failed, 2 bad command line or input file, 3 a replay's\n"
     "expectations failed.\n";
@@ -141,6 +147,17 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       const char* v = value("PATH:Component.field");
       if (!v) return 2;
       o.traces.push_back(v);
+    } else if (a == "--call") {
+      const char* v = value("PATH:Component.Operation");
+      if (!v) return 2;
+      o.calls.push_back(v);
+    } else if (a == "--ads") {
+      const char* v = value("an outcome");
+      if (!v) return 2;
+      eng::platform::HouseAdConfig config;
+      if (!eng::platform::houseAdConfigFor(v, config))
+        return bad(v, "ok, fail-load, fail-show or close-early");
+      o.ads = v;
     } else {
       std::fprintf(stderr, "tumbix: unknown option %s (see --help)\n", a.c_str());
       return 2;

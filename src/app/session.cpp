@@ -8,8 +8,10 @@
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
 #include "engine/input/input.h"
+#include "engine/platform/ads.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/house_ads.h"
 #include "engine/platform/notices.h"
 #include "engine/register.h"
 #include "engine/render/renderer.h"
@@ -51,7 +53,9 @@ int Session::setUp() {
     opt_.seed = r.seed;
     opt_.scene = r.scene;
     opt_.level = r.level;
-    opt_.date = r.date;
+    // A replay without a date of its own runs on --date, else on the system clock.
+    if (!r.date.empty()) opt_.date = r.date;
+    if (!r.ads.empty()) opt_.ads = r.ads;
     opt_.dt = r.dt;
     opt_.width = static_cast<int>(r.screen.x);
     opt_.height = static_cast<int>(r.screen.y);
@@ -61,6 +65,22 @@ int Session::setUp() {
 
   eng::registerEngineTypes();
   game::registerGameTypes();
+
+  // The types are known now: a wrong type, field or operation fails before anything runs.
+  if (!opt_.traces.empty() || !opt_.sets.empty() || !opt_.calls.empty()) {
+    inspector_ = std::make_unique<Inspector>();
+    const std::pair<const std::vector<std::string>*, ProbeKind> lists[] = {
+        {&opt_.traces, ProbeKind::Trace},
+        {&opt_.sets, ProbeKind::Set},
+        {&opt_.calls, ProbeKind::Call}};
+    for (const auto& [specs, kind] : lists)
+      for (const std::string& spec : *specs)
+        if (std::string err = inspector_->add(kind, spec); !err.empty()) {
+          std::fprintf(stderr, "tumbix: %s %s: %s\n", Inspector::option(kind), spec.c_str(),
+                       err.c_str());
+          return 2;
+        }
+  }
 
   if (!opt_.headless) {
     eng::WindowSettings ws;
@@ -92,6 +112,12 @@ int Session::setUp() {
   eng::installEngineSystems(*world_, eo);
   input_ = eng::Input::of(*world_);
   renderer_ = eng::Renderer::of(*world_);
+  if (!opt_.ads.empty()) {
+    eng::platform::HouseAdConfig config;
+    eng::platform::Ads* ads = eng::platform::Ads::of(*world_);
+    if (ads && ads->house() && eng::platform::houseAdConfigFor(opt_.ads, config))
+      ads->house()->configure(config);
+  }
   if (!opt_.screenshot.empty()) {
     if (!renderer_) {
       std::fprintf(stderr, "tumbix: --screenshot: nothing draws the frame\n");
@@ -105,6 +131,7 @@ int Session::setUp() {
     header.scene = opt_.scene;
     header.level = opt_.level;
     header.date = opt_.date.empty() ? eng::platform::localDate() : opt_.date;
+    header.ads = opt_.ads;
     header.dt = opt_.dt;
     header.screen = input_->screenSize();
     recorder_.emplace(std::move(header));
@@ -114,21 +141,6 @@ int Session::setUp() {
   if (!world_->loadSceneNow(opt_.scene)) {
     std::fprintf(stderr, "tumbix: cannot load scene \"%s\"\n", opt_.scene.c_str());
     return 1;
-  }
-  for (auto& s : opt_.sets)
-    if (auto err = applySet(*world_, s); !err.empty()) {
-      std::fprintf(stderr, "tumbix: --set %s: %s\n", s.c_str(), err.c_str());
-      return 2;
-    }
-  for (auto& t : opt_.traces) {
-    FieldPath p;
-    std::string err = parseFieldPath(t, p);
-    if (err.empty()) traceValue(*world_, p, err);
-    if (!err.empty()) {
-      std::fprintf(stderr, "tumbix: --trace %s: %s\n", t.c_str(), err.c_str());
-      return 2;
-    }
-    traces_.push_back(p);
   }
   last_ = std::chrono::steady_clock::now();
   return 0;
@@ -148,18 +160,18 @@ bool Session::frame() {
     if (!replay_) dt = frame_ == 0 ? opt_.dt : std::chrono::duration<float>(now - last_).count();
     last_ = now;
   }
+  if (inspector_)
+    if (std::string err = inspector_->beforeFrame(*world_, frame_ + 1); !err.empty()) {
+      std::fprintf(stderr, "tumbix: %s\n", err.c_str());
+      failure_ = 2;
+      done_ = true;
+      return false;
+    }
   ++frame_;
   if (replay_) dt = replay_->feed(frame_, *input_);
   if (recorder_) recorder_->capture(frame_, *input_, dt);
   world_->frame(dt);
-  for (std::size_t i = 0; i < traces_.size(); ++i) {
-    std::string err;
-    const std::string v = traceValue(*world_, traces_[i], err);
-    nlohmann::json line{{"frame", frame_}, {"trace", opt_.traces[i]}};
-    line["value"] = err.empty() ? nlohmann::json::parse(v) : nlohmann::json(nullptr);
-    makeJsonSafe(line);
-    std::printf("%s\n", line.dump().c_str());
-  }
+  if (inspector_) inspector_->afterFrame(*world_, frame_, stdout);
   if (renderer_ && !renderer_->screenshotError().empty()) {
     std::fprintf(stderr, "tumbix: --screenshot: %s\n", renderer_->screenshotError().c_str());
     failure_ = 1;
@@ -187,6 +199,11 @@ int Session::finish() {
     std::fprintf(stderr, "tumbix: --screenshot: the run ended before frame %lld\n", frameLimit_);
     code = 1;
   }
+  if (inspector_ && code == 0)
+    for (const std::string& e : inspector_->unapplied(*world_, frame_)) {
+      std::fprintf(stderr, "tumbix: %s\n", e.c_str());
+      code = 1;
+    }
   if (recorder_) {
     std::string error;
     if (!eng::saveReplay(opt_.record, recorder_->replay(), error)) {

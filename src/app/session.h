@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
-#include "app/inspect.h"
+#include "app/inspector.h"
 #include "engine/core/world.h"
 #include "engine/input/replay.h"
 #include "engine/render/window.h"
@@ -52,7 +52,7 @@ class Session {
   std::unique_ptr<eng::World> world_;
   eng::Input* input_ = nullptr;
   eng::Renderer* renderer_ = nullptr;
-  std::vector<FieldPath> traces_;
+  std::unique_ptr<Inspector> inspector_;  // only when the command line inspects
   long long frame_ = 0;
   long long frameLimit_ = -1;  // -1: until the window closes
   bool done_ = false;

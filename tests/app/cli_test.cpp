@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/app.h"
@@ -38,13 +39,15 @@ struct Cli : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the game binary headless against the fixture content, with no display to reach.
-  RunResult run(const std::string& args) {
+  // Runs the game binary headless against the fixture content (or `content`), with no display
+  // to reach.
+  RunResult run(const std::string& args,
+                const std::string& content = std::string(TUMBIX_FIXTURES_DIR) + "/app") {
     const std::string cmd =
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none "
         "ALSOFT_DRIVERS=null " TUMBIX_BINARY_DIR "/tumbix --content-dir " +
-        std::string(TUMBIX_FIXTURES_DIR) + "/app --data-dir " + (dir / "data").string() + " " +
-        args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+        content + " --data-dir " + (dir / "data").string() + " " + args + " >" +
+        (dir / "out").string() + " 2>" + (dir / "err").string();
     RunResult r;
     const int status = std::system(cmd.c_str());
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -90,6 +93,8 @@ const std::vector<std::vector<std::string>> kOptions = {{"--headless"},
                                                         {"--replay", "b.replay"},
                                                         {"--set", "/A:B.c=1"},
                                                         {"--trace", "/A:B.c"},
+                                                        {"--call", "/A:B.C@4"},
+                                                        {"--ads", "fail-show"},
                                                         {"--help"},
                                                         {"--version"}};
 
@@ -122,7 +127,7 @@ TEST_F(Cli, UnknownOptionsAndBadValuesExitWithCode2) {
       {"--frames", "2x"},  {"--date", "20230229"}, {"--date", "today"},
       {"--size", "10x10"}, {"--size", "800"},      {"--seed", "-1"},
       {"--level", "one"},  {"--dt", "0"},          {"--dt", "nan"},
-      {"--replay"}};
+      {"--replay"},        {"--ads", "maybe"},     {"--call"}};
   for (const auto& args : bad) {
     tumbix::Options o;
     EXPECT_EQ(parse(args, o), std::optional<int>(2)) << args[0];
@@ -196,6 +201,127 @@ TEST_F(Cli, BadReplayFileIsAClearErrorNamingFileAndLine) {
   const RunResult missing = run("--headless --replay " + (dir / "none.replay").string());
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot read the file"), std::string::npos);
+}
+
+// The shipped game, for the inspection options.
+const std::string kShipped = std::string(TUMBIX_FIXTURES_DIR) + "/../../content";
+const std::string kPlayer = "/LevelManager/Level01/Player";
+
+// The trace lines of a run, by trace spec: frame -> value.
+std::map<std::string, std::map<long long, nlohmann::json>> traces(const RunResult& r) {
+  std::map<std::string, std::map<long long, nlohmann::json>> out;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.contains("trace"))
+      out[j["trace"].get<std::string>()][j["frame"].get<long long>()] = j["value"];
+  }
+  return out;
+}
+
+// From the menu into level 1 by its level button, then a restart: the player of each scene is
+// traced from its first frame, and nothing is printed while there is none.
+TEST_F(Cli, TracesReachSpawnedObjectsAndLaterScenesAndSetsWaitForTheirFrame) {
+  const std::string at = kPlayer + ":Transform.localPosition";
+  const RunResult r =
+      run("--headless --frames 80"
+          " --call '/LevelSelectCanvas/Viewport/Pager/Page0/Level1:LoadLevel.Level@10'"
+          " --call '/MainCamera:GameMaster.ReloadScene@50'"
+          " --set '" +
+              kPlayer +
+              ":CharacterController2D.speed@30=4.5'"
+              " --trace '" +
+              at + "' --trace '" + kPlayer + ":CharacterController2D.speed'",
+          kShipped);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto t = traces(r);
+  const auto& pos = t.at(at);
+  EXPECT_EQ(pos.begin()->first, 11) << "the menu has no player; level 1 starts at frame 11";
+  EXPECT_FALSE(pos.count(50)) << "the restart removes the player at the end of frame 50";
+  ASSERT_TRUE(pos.count(51));
+  EXPECT_EQ(pos.at(51), pos.at(11)) << "the new player, at the spawn point";
+  EXPECT_EQ(pos.size(), 80u - 10 - 1);
+  const auto& speed = t.at(kPlayer + ":CharacterController2D.speed");
+  EXPECT_EQ(speed.at(29), 9.0);
+  EXPECT_EQ(speed.at(30), 4.5) << "set before frame 30";
+  EXPECT_EQ(speed.at(51), 9.0) << "the new player has the template's speed";
+  // The summary tells where the player is and how it moves.
+  const auto s = summary(r);
+  EXPECT_EQ(s["playerX"], pos.at(80)[0].get<double>() / 100) << "level roots are at scale 0.01";
+  EXPECT_TRUE(s["playerVelocityX"].is_number());
+  EXPECT_TRUE(s["playerVelocityY"].is_number());
+  const RunResult menu = run("--headless --frames 2", kShipped);
+  EXPECT_FALSE(summary(menu).contains("playerX")) << "no player in the menu";
+}
+
+TEST_F(Cli, InspectionSpecsFailAtStartOrWhenNeverApplied) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* error;
+  } cases[] = {
+      {"--trace '/A:Nope.x'", 2, "tumbix: --trace /A:Nope.x: no component type Nope"},
+      {"--set '/A:Camera.nope=1'", 2, "tumbix: --set /A:Camera.nope=1: Camera has no field"},
+      {"--call '/A:GameMaster.Jumpp'", 2, "GameMaster has no operation \"Jumpp\""},
+      {"--set '/MainCamera:Camera.size@2=big'", 2,
+       "tumbix: --set /MainCamera:Camera.size@2=big: expected float"},
+      {"--call '/Nowhere:GameMaster.Jump'", 1,
+       "tumbix: --call /Nowhere:GameMaster.Jump: never applied: no object at \"/Nowhere\""},
+      {"--set '/MainCamera:Camera.size@9=3'", 1, "never applied: the run ended before frame 9"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r =
+        run(std::string("--headless --scene GamePlay --frames 3 ") + c.args, kShipped);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
+  }
+}
+
+// The 5-diamond advert of the reload window asked for at frame 10, 7 s before the end: only a
+// filled advert watched to its end pays, and otherwise the request stays open.
+TEST_F(Cli, AdvertOutcomesAreChosenOnTheCommandLineOrInTheReplay) {
+  struct Case {
+    const char* ads;
+    int diamonds;
+    bool pending;
+  } cases[] = {{"ok", 5, false},
+               {"fail-load", 0, true},
+               {"fail-show", 0, true},
+               {"close-early", 0, true},
+               {"", 0, true}};  // filled, but nobody closes it
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "data");
+    const std::string ads = *c.ads ? std::string("--ads ") + c.ads : "";
+    const RunResult r = run("--headless --scene GamePlay --level 0 --frames 420 " + ads +
+                                " --call '/MainCamera:GameMaster.RequestReward@10'"
+                                " --trace '/MainCamera:GameMaster.requestReward@420'",
+                            kShipped);
+    ASSERT_EQ(r.code, 0) << c.ads << "\n" << r.err;
+    EXPECT_EQ(summary(r)["diamonds"], c.diamonds) << c.ads;
+    EXPECT_EQ(traces(r)["/MainCamera:GameMaster.requestReward@420"][420], c.pending) << c.ads;
+  }
+  fs::remove_all(dir / "data");
+  const auto replay = write("ads.replay",
+                            "tumbix-replay 1\nscene GamePlay\nlevel 0\nads fail-show\nframes 420\n"
+                            "expect diamonds == 0\n");
+  const RunResult r = run("--headless --replay " + replay + " --ads ok" +
+                              " --call '/MainCamera:GameMaster.RequestReward@10'",
+                          kShipped);
+  EXPECT_EQ(r.code, 0) << "the replay's own outcome wins\n" << r.err;
+}
+
+TEST_F(Cli, DateAppliesToAReplayWithoutOne) {
+  const std::string today = "/GameData:SaveData.curDate@3";
+  const auto none = write("none.replay", "tumbix-replay 1\nframes 3\n");
+  const auto own = write("own.replay", "tumbix-replay 1\ndate 20230301\nframes 3\n");
+  for (auto [file, date] : {std::pair{none, "20240115"}, {own, "20230301"}}) {
+    fs::remove_all(dir / "data");
+    const RunResult r =
+        run("--headless --replay " + file + " --date 20240115 --trace '" + today + "'", kShipped);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(traces(r)[today][3], date) << file;
+  }
 }
 
 TEST(Summary, NonFiniteNumbersPrintAsTheirNames) {

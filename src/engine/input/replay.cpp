@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/platform/clock.h"
+#include "engine/platform/house_ads.h"
 
 namespace eng {
 
@@ -165,7 +166,7 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
       continue;
     }
     const std::string& k = w[0];
-    const bool header = k == "seed" || k == "scene" || k == "level" || k == "date" ||
+    const bool header = k == "seed" || k == "scene" || k == "level" || k == "date" || k == "ads" ||
                         k == "frames" || k == "expect" || (k == "dt" && !cur) ||
                         (k == "screen" && !cur);
     if (header && cur) return fail("\"" + k + "\" belongs before the first frame");
@@ -195,6 +196,12 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
       if (!need(2, "date yyyyMMdd")) return false;
       if (!platform::isDate(w[1])) return fail("date must be a real date as yyyyMMdd");
       r.date = w[1];
+    } else if (k == "ads") {
+      if (!need(2, "ads OUTCOME")) return false;
+      platform::HouseAdConfig config;
+      if (!platform::houseAdConfigFor(w[1], config))
+        return fail("ads must be ok, fail-load, fail-show or close-early");
+      r.ads = w[1];
     } else if (k == "frames") {
       if (!need(2, "frames N")) return false;
       if (!toInt(w[1], r.frames) || r.frames < 1) return fail("frames must be at least 1");
@@ -294,6 +301,7 @@ std::string formatReplay(const Replay& r) {
   o << "scene " << r.scene << "\n";
   if (r.level >= 0) o << "level " << r.level << "\n";
   if (!r.date.empty()) o << "date " << r.date << "\n";
+  if (!r.ads.empty()) o << "ads " << r.ads << "\n";
   o << "dt " << num(r.dt) << "\n";
   o << "screen " << num(r.screen.x) << " " << num(r.screen.y) << "\n";
   o << "frames " << r.frames << "\n";

@@ -34,6 +34,7 @@ struct Replay {
   std::string scene = "Menu";
   int level = -1;    // -1: none given
   std::string date;  // yyyyMMdd, "" for the system clock
+  std::string ads;   // what the house adverts do (ok, fail-load, ...), "" for the default
   float dt = 1.0f / 60.0f;
   Vec2 screen{1280, 720};
   long long frames = 0;  // how many frames the run lasts

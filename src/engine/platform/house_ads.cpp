@@ -118,6 +118,22 @@ class HouseAdNetwork::Rewarded final : public RewardedAd,
   State state_ = State::Idle;
 };
 
+bool houseAdConfigFor(std::string_view name, HouseAdConfig& out) {
+  using Outcome = HouseAdConfig::Outcome;
+  out = HouseAdConfig{};
+  if (name == "ok")
+    out.closeWhenDone = true;
+  else if (name == "fail-load")
+    out.outcome = Outcome::FailToLoad;
+  else if (name == "fail-show")
+    out.outcome = Outcome::FailToShow;
+  else if (name == "close-early")
+    out.outcome = Outcome::ClosedEarly;
+  else
+    return false;
+  return true;
+}
+
 void HouseAdNetwork::Shared::closeShowing() {
   if (!showing) return;
   auto ad = std::move(showing);

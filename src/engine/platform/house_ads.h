@@ -4,6 +4,7 @@
 // control. Closing after the countdown earns the reward; closing before it does not.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -24,6 +25,11 @@ struct HouseAdConfig {
   bool closeWhenDone = false;
   Reward reward{"Reward", 1};
 };
+
+// The outcomes by the names the command line and replay files give them: "ok" (every advert
+// fills and is watched to its end, then closes by itself), "fail-load", "fail-show" and
+// "close-early". False for any other name.
+bool houseAdConfigFor(std::string_view name, HouseAdConfig& out);
 
 // What the renderer draws for the house network, in screen pixels with the origin at the
 // bottom-left, like every screen point of the engine.

@@ -57,6 +57,16 @@ void addSummary(eng::World& world, nlohmann::json& out) {
   const eng::SceneObject* player = gm->player.get();
   const CharacterController2D* pc = player ? player->find<CharacterController2D>() : nullptr;
   out["playerHit"] = pc && pc->dmgsnd;
+  // Where the player is, in world units, and how it moves, in world units per second.
+  if (player) {
+    const eng::Vec3 at = player->position();
+    out["playerX"] = at.x;
+    out["playerY"] = at.y;
+  }
+  if (pc) {
+    out["playerVelocityX"] = pc->velocity.x;
+    out["playerVelocityY"] = pc->velocity.y;
+  }
   int chain = 0;
   float reach = 0;
   for (const auto& slot : roster->minionsCollected)

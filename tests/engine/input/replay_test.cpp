@@ -18,6 +18,7 @@ Replay sample() {
   r.scene = "GamePlay";
   r.level = 7;
   r.date = "20240229";
+  r.ads = "close-early";
   r.dt = 1.0f / 60;
   r.screen = {720, 1280};
   r.frames = 90;
@@ -42,6 +43,7 @@ void expectSame(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.scene, b.scene);
   EXPECT_EQ(a.level, b.level);
   EXPECT_EQ(a.date, b.date);
+  EXPECT_EQ(a.ads, b.ads);
   EXPECT_EQ(a.dt, b.dt);
   EXPECT_EQ(a.screen, b.screen);
   EXPECT_EQ(a.frames, b.frames);
@@ -115,6 +117,9 @@ TEST(Replay, BadFilesSayWhatAndWhere) {
       {"tumbix-replay 1\nseed 1\nseed 2\n", "line 3: \"seed\" given twice"},
       {"tumbix-replay 1\ndate 20230229\n", "line 2: date must be a real date as yyyyMMdd"},
       {"tumbix-replay 1\ndt 0\n", "line 2: dt must be seconds above 0"},
+      {"tumbix-replay 1\nads maybe\nframes 3\n",
+       "line 2: ads must be ok, fail-load, fail-show or close-early"},
+      {"tumbix-replay 1\nframe 2\nads ok\n", "line 3: \"ads\" belongs before the first frame"},
       {"tumbix-replay 1\nframes 0\n", "line 2: frames must be at least 1"},
       {"tumbix-replay 1\nframes 3\n", ""},
       {"tumbix-replay 1\n", "no frames: give \"frames N\""},
