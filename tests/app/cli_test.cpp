@@ -324,6 +324,23 @@ TEST_F(Cli, DateAppliesToAReplayWithoutOne) {
   }
 }
 
+// Level 1 played to three stars and left by its next-level control, twice: the second time is
+// a replay of a 3-star level, which shows and pays 1 diamond.
+TEST_F(Cli, ASecondCompletionPaysTheRecordRewardItShows) {
+  std::istringstream in(slurp(kShipped + "/replays/Level01-next.replay"));
+  std::string text, line;
+  while (std::getline(in, line))
+    if (line.rfind("expect ", 0) != 0) text += line + "\n";
+  const std::string replay = write("next.replay", text);
+  const RunResult first = run("--headless --replay " + replay, kShipped);
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(summary(first)["diamonds"], 5);
+  EXPECT_EQ(summary(first)["starsTotal"], 3);
+  const RunResult second = run("--headless --replay " + replay, kShipped);
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(summary(second)["diamonds"], 5 + 1);
+}
+
 TEST(Summary, NonFiniteNumbersPrintAsTheirNames) {
   nlohmann::json j{{"score", 3},
                    {"speed", std::nan("")},
