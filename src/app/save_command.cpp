@@ -53,12 +53,13 @@ int runSaveCommand(int argc, char** argv) {
       return 0;
     case game::SaveRead::Missing:
       std::fprintf(stderr, "tumbix: %s: no such file\n", path.c_str());
-      return 1;
+      return 2;
+    case game::SaveRead::Recovered:  // only the game's own read falls back to the copy
     case game::SaveRead::Unreadable:
       std::fprintf(stderr, "tumbix: %s: not a save file: %s\n", path.c_str(), r.reason.c_str());
-      return 1;
+      return 2;
   }
-  return 1;
+  return 2;
 }
 
 }  // namespace tumbix

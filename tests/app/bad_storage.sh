@@ -77,14 +77,25 @@ open(p, 'wb').write(b)
 EOF
   cp "$dir/Tumbix.tbx" "$work/future.tbx"
   out=$(run "$dir" --frames 120)
-  expect_in '"diamonds":0' "$out" "future save file"
-  expect_not_in '"notices"' "$out" "future save file"
+  # The last good copy beside it holds the 5 diamonds of the replay; the player is told once.
+  expect_in '"diamonds":5' "$out" "future save file"
+  expect_in '"Your saved progress could not be read. It was kept as Tumbix.tbx.unreadable-' "$out" \
+    "future save file"
+  expect_in '; starting from its last good copy.":1' "$out" "future save file"
+  expect_not_in "$notice" "$out" "future save file"
   local aside
   aside=$(ls "$dir"/Tumbix.tbx.unreadable-* 2>/dev/null | head -n 1)
   if [ -z "$aside" ] || ! cmp -s "$aside" "$work/future.tbx"; then
     fail "future save file: not kept aside whole"
   fi
-  expect_in '"diamonds":0' "$(save_values "$dir")" "future save file: the new save"
+  expect_in '"diamonds":5' "$(save_values "$dir")" "future save file: the new save"
+
+  # With no readable last good copy either, the game starts from its initial values, and says so.
+  cp "$work/future.tbx" "$dir/Tumbix.tbx"
+  printf 'x' >"$dir/Tumbix.tbx.bak"
+  out=$(run "$dir" --frames 120)
+  expect_in '"diamonds":0' "$out" "future save file, no copy"
+  expect_in '; starting from a new save.":1' "$out" "future save file, no copy"
 }
 
 read_only() {

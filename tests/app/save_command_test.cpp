@@ -1,6 +1,7 @@
 #include "app/save_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -114,16 +115,22 @@ TEST_F(SaveShowCommand, PrintsOneLineAndExitsZero) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(SaveShowCommand, AnUnreadableFileGivesOneLineReasonAndExitOne) {
+// A bad input file, like a bad command line, exits 2. A FIFO or a device is refused at once,
+// never waited on.
+TEST_F(SaveShowCommand, AnUnreadableFileGivesOneLineReasonAndExitTwo) {
+  const std::string fifo = (dir_ / "fifo.tbx").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::string> files = {
       put("empty.tbx", {}),
       put("short.tbx", save_test::prelude().b),
       (dir_ / "missing.tbx").string(),
       dir_.string(),
+      fifo,
+      "/dev/zero",
   };
   for (const auto& f : files) {
     const Result r = runTumbix({"save", "show", f});
-    EXPECT_EQ(r.code, 1) << f;
+    EXPECT_EQ(r.code, 2) << f;
     EXPECT_EQ(r.out, "") << f;
     ASSERT_FALSE(r.err.empty()) << f;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;

@@ -111,4 +111,16 @@ void dataWriteFailed() {
   postNotice(kSaveFailedNotice, 4.0f);
 }
 
+std::string unreadableNotice(const std::string& keptAs, const std::string& startingFrom) {
+  const auto slash = keptAs.rfind('/');
+  const std::string name = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
+  return "Your saved progress could not be read. " +
+         (name.empty() ? std::string("It was left where it was") : "It was kept as " + name) +
+         "; starting from " + startingFrom + ".";
+}
+
+void progressUnreadable(const std::string& keptAs, const std::string& startingFrom) {
+  postNotice(unreadableNotice(keptAs, startingFrom), 8.0f);
+}
+
 }  // namespace eng::platform

@@ -25,6 +25,13 @@ void dataWritten();
 inline constexpr const char* kSaveFailedNotice = "Progress could not be saved";
 void dataWriteFailed();
 
+// Readers call progressUnreadable() when a file of the player's progress could not be read: the
+// player is told once per file, in the game's words, where it was kept and what the game starts
+// from ("its last good copy", "a new save", ...). `keptAs` is the path it was moved to, "" when
+// it stays where it was.
+void progressUnreadable(const std::string& keptAs, const std::string& startingFrom);
+std::string unreadableNotice(const std::string& keptAs, const std::string& startingFrom);
+
 // Creates a folder and its missing parents; false with `error` set when it cannot.
 bool makeDirs(const std::string& path, std::string& error);
 

@@ -4,22 +4,32 @@
 
 namespace eng::platform {
 
-// Integers by text key, kept in prefs.sqlite in the data folder. Every set is committed at once
-// (write-ahead log: a set that returned survives the process being killed at any moment). A
-// database that cannot be opened or written never stops the game: the error is logged and the
-// values live in memory for the rest of the run. A damaged file is moved aside
-// (prefs.sqlite.corrupt...) and a fresh one started; nothing is deleted.
+// Integers by text key, kept in prefs.sqlite in the data folder. Every value is held in memory
+// from the moment the store opens, so reads never touch the database; sets change the memory at
+// once and are committed by a writer thread of their own (synchronous commits in a write-ahead
+// log: a set outlives a crash of the machine within a moment), never on the frame. A database
+// that cannot be opened or written never stops the game: the error is logged, the player told
+// once, and the values the store refused are kept and tried again until one commit succeeds or
+// the game ends (and once more then). A damaged file is moved aside (prefs.sqlite.corrupt...)
+// and a fresh one started from the records that can still be read from it, else from the last
+// good copy (prefs.sqlite.bak, refreshed after commits that were read back); nothing is deleted.
 class Prefs {
  public:
   static Prefs& get();  // opens the store in the data folder on first use
-  bool has(const std::string& key);
-  int getInt(const std::string& key);  // 0 when absent
+  bool has(const std::string& key) const;
+  int getInt(const std::string& key) const;  // 0 when absent
   void setInt(const std::string& key, int value);
-  // Closes the store (tests that change the data folder).
+  // Waits until every set so far was committed or refused, and reports what happened.
+  void flush();
+  // Reports, on the caller's thread, what the writer did since the last call: a refused set is
+  // logged and told to the player once per run of failures. Run once a frame.
+  static void poll();
+  // Closes the store, writing what is still waiting (tests that change the data folder; exit).
   static void reset();
 
-  // Whether sets reach the database file (false once the store fell back to memory).
-  bool persistent() const;
+  // Whether every set so far reached the database file (false once the store fell back to
+  // memory or while it refuses sets). Waits for the writer first.
+  bool persistent();
   const std::string& path() const;
 
   struct Impl;

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/prefs.h"
 #include "game/progress/save_file.h"
 #include "game/progress/start_level.h"
 
@@ -44,7 +45,14 @@ void SaveData::onEnable() {
   file_->setAfterWrite(eng::platform::dataWritten);
   file_->setOnFailing(eng::platform::dataWriteFailed);
   PlayerData d;
-  if (file_->read(d).outcome == SaveRead::Loaded) copyFrom(d);
+  const SaveReadResult r = file_->read(d);
+  if (r.outcome == SaveRead::Loaded || r.outcome == SaveRead::Recovered) copyFrom(d);
+  if (r.outcome == SaveRead::Recovered)
+    eng::platform::progressUnreadable(r.keptAs, "its last good copy");
+  else if (r.outcome == SaveRead::Unreadable)
+    eng::platform::progressUnreadable(r.keptAs, "a new save");
+  // The level records are read from memory from here on: no level waits for the store to open.
+  eng::platform::Prefs::get();
 }
 
 void SaveData::onFrame() {

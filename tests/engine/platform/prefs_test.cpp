@@ -146,10 +146,12 @@ TEST_F(PrefsTest, DamagedPagesAreFoundAtOpen) {
   Prefs& p = Prefs::get();
   EXPECT_TRUE(loggedError("damaged"));
   EXPECT_TRUE(fs::exists(db() + ".corrupt"));
-  EXPECT_FALSE(p.has("key5"));
-  p.setInt("key5", 5);
-  EXPECT_EQ(p.getInt("key5"), 5);
+  // Every record comes back: those on readable pages from the damaged file, the rest from the
+  // last good copy written at the close before.
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(p.getInt("key" + std::to_string(i)), i) << i;
   EXPECT_TRUE(p.persistent());
+  Prefs::reset();
+  EXPECT_EQ(Prefs::get().getInt("key1999"), 1999) << "the recovered records are in the new file";
 }
 
 TEST_F(PrefsTest, AnUnopenableStoreKeepsWorkingInMemory) {
@@ -170,12 +172,14 @@ TEST_F(PrefsTest, AnUnopenableStoreKeepsWorkingInMemory) {
 TEST_F(PrefsTest, ALockedStoreKeepsSetsAndWritesThemOnceItIsFree) {
   Prefs& p = Prefs::get();
   p.setInt("lev0", 1);
+  p.flush();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
   p.setInt("lev1", 2);
   p.setInt("lev2", 3);
+  p.flush();
   EXPECT_TRUE(loggedError("saving"));
   EXPECT_EQ(savedNotices(), 1);
   EXPECT_FALSE(p.persistent());
@@ -191,8 +195,8 @@ TEST_F(PrefsTest, ALockedStoreKeepsSetsAndWritesThemOnceItIsFree) {
     EXPECT_EQ(again.getInt(key), value) << key;
 }
 
-// A child process writes and reports each set that returned; it is killed at some moment. Every
-// reported set must be there afterwards, in a database that opens clean.
+// A child process writes and reports each set once flush() returned; it is killed at some
+// moment. Every reported set must be there afterwards, in a database that opens clean.
 TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
   Prefs::reset();  // nothing of SQLite's is shared with the child
   int pipeFds[2];
@@ -203,6 +207,7 @@ TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
     close(pipeFds[0]);
     for (int i = 0;; ++i) {
       Prefs::get().setInt(std::string("k").append(std::to_string(i % 300)), i);
+      Prefs::get().flush();
       if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
     }
   }
@@ -223,6 +228,65 @@ TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
     const int v = p.getInt(std::string("k").append(std::to_string(i % 300)));
     EXPECT_TRUE(v >= i && v % 300 == i % 300) << "k" << i % 300 << " = " << v << ", reported " << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads come from memory: a store that another program holds locked still answers at once, and
+// with the values it held when it opened.
+TEST_F(PrefsTest, ReadsComeFromMemoryEvenWhileTheStoreIsLocked) {
+  Prefs::get().setInt("lev0", 3);
+  Prefs::reset();
+  Prefs& p = Prefs::get();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_TRUE(p.has("lev0"));
+  EXPECT_EQ(p.getInt("lev0"), 3);
+  p.setInt("lev1", 2);  // refused by the store, kept in memory
+  EXPECT_EQ(p.getInt("lev1"), 2);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+
+// A set the store refused and no later set retried is written when the game ends.
+TEST_F(PrefsTest, ARefusedSetIsWrittenAtExit) {
+  Prefs& p = Prefs::get();
+  p.setInt("lev0", 1);
+  p.flush();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  p.setInt("lev5", 2);
+  EXPECT_FALSE(p.persistent());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Prefs::reset();
+  EXPECT_EQ(Prefs::get().getInt("lev5"), 2);
+}
+
+// An unreadable store comes back from what can still be read: the last good copy (refreshed at
+// close) when the file is no database at all. The player is told once.
+TEST_F(PrefsTest, AnUnreadableStoreComesBackFromItsLastGoodCopy) {
+  Prefs::get().setInt("lev0", 3);
+  Prefs::get().setInt("lev1", 2);
+  Prefs::reset();
+  ASSERT_TRUE(fs::exists(db() + ".bak"));
+  fs::remove(db() + "-wal");
+  fs::remove(db() + "-shm");
+  std::ofstream(db(), std::ios::binary | std::ios::trunc) << std::string(8192, '\0');
+  Prefs& p = Prefs::get();
+  EXPECT_EQ(p.getInt("lev0"), 3);
+  EXPECT_EQ(p.getInt("lev1"), 2);
+  EXPECT_TRUE(fs::exists(db() + ".corrupt"));
+  ASSERT_EQ(eng::platform::notices().size(), 1u);
+  EXPECT_EQ(eng::platform::notices()[0].text,
+            "Your saved progress could not be read. It was kept as prefs.sqlite.corrupt; "
+            "starting from its last good copy.");
+  Prefs::reset();
+  EXPECT_EQ(Prefs::get().getInt("lev1"), 2);
 }
 
 }  // namespace

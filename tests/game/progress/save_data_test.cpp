@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/durable_file.h"
 #include "game/play/game_master.h"
 #include "game/play/play_fixture.h"
 #include "game/progress/save_file.h"
@@ -59,6 +60,7 @@ struct GameDataTest : ::testing::Test {
     return n;
   }
   game::PlayerData fileValues() {
+    eng::platform::DurableFile::flushAll();
     game::PlayerData d;
     EXPECT_EQ(game::SaveFile(dir.string()).read(d).outcome, game::SaveRead::Loaded);
     return d;
@@ -110,7 +112,11 @@ TEST_F(GameDataTest, ReadsTheFileWhenEnabledAndWritesItEveryFrame) {
   saved.sfxVol = 0.75f;
   saved.curDate = std::nullopt;
   saved.dailyStreak = 3;
-  ASSERT_TRUE(game::SaveFile(dir.string()).write(saved));
+  {
+    game::SaveFile file(dir.string());
+    ASSERT_TRUE(file.write(saved));
+    ASSERT_TRUE(file.flush());
+  }
 
   ASSERT_TRUE(world.loadSceneNow("Menu"));
   SaveData& d = *SaveData::gameData;

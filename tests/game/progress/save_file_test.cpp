@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "game/progress/save_bytes.h"
@@ -99,8 +102,11 @@ TEST_F(SaveFileTest, NoFileChangesNothingAndTheFirstWriteCreatesIt) {
   EXPECT_EQ(values(d), values(someValues(7)));
 
   ASSERT_TRUE(save.write(d));
+  ASSERT_TRUE(save.flush());
   EXPECT_EQ(contents(file()), encoded(d));
-  EXPECT_EQ(folder(), std::vector<std::string>{"Tumbix.tbx"});  // no temporary file left
+  // No temporary file left; the file read back is the last good copy.
+  EXPECT_EQ(folder(), (std::vector<std::string>{"Tumbix.tbx", "Tumbix.tbx.bak"}));
+  EXPECT_EQ(contents(dir_ / "Tumbix.tbx.bak"), encoded(d));
 
   PlayerData back;
   EXPECT_EQ(SaveFile(dir_.string()).read(back).outcome, SaveRead::Loaded);
@@ -115,6 +121,7 @@ TEST_F(SaveFileTest, EveryWriteReplacesTheWholeFile) {
   PlayerData shorter = someValues(2);
   shorter.curDate.reset();
   ASSERT_TRUE(save.write(shorter));
+  ASSERT_TRUE(save.flush());
   EXPECT_EQ(contents(file()), encoded(shorter));
   EXPECT_TRUE(kept().empty());
 }
@@ -129,6 +136,7 @@ TEST_F(SaveFileTest, AnEmptyFileIsUnreadableKeepsTheValuesAndIsKeptAside) {
   EXPECT_EQ(values(d), values(someValues(3)));
 
   ASSERT_TRUE(save.write(d));
+  ASSERT_TRUE(save.flush());
   EXPECT_EQ(contents(file()), encoded(d));
   ASSERT_EQ(kept().size(), 1u);
   EXPECT_TRUE(contents(kept()[0]).empty());
@@ -144,6 +152,7 @@ TEST_F(SaveFileTest, AnUnreadableFileIsMovedAsideOnceWithOneLogLine) {
   EXPECT_EQ(save.read(d).outcome, SaveRead::Unreadable);
   EXPECT_EQ(values(d), values(someValues(5)));
   for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(save.write(d));
+  ASSERT_TRUE(save.flush());
 
   const auto aside = kept();
   ASSERT_EQ(aside.size(), 1u);
@@ -164,8 +173,9 @@ TEST_F(SaveFileTest, UnreadableFilesInARowAreAllKept) {
   for (int run = 0; run < 3; ++run) {
     put(file(), {static_cast<std::uint8_t>(run)});
     PlayerData d = someValues(run);
-    EXPECT_EQ(save.read(d).outcome, SaveRead::Unreadable);
+    EXPECT_EQ(save.read(d).outcome, run == 0 ? SaveRead::Unreadable : SaveRead::Recovered);
     ASSERT_TRUE(save.write(d));
+    ASSERT_TRUE(save.flush());
   }
   const auto aside = kept();
   ASSERT_EQ(aside.size(), 3u);
@@ -182,6 +192,7 @@ TEST_F(SaveFileTest, AReadableFileIsOverwrittenWithoutKeepingIt) {
   EXPECT_EQ(values(d), values(someValues(10)));
   d.diamonds = 11;
   ASSERT_TRUE(save.write(d));
+  ASSERT_TRUE(save.flush());
   EXPECT_TRUE(kept().empty());
   EXPECT_EQ(contents(file()), encoded(d));
 }
@@ -189,6 +200,7 @@ TEST_F(SaveFileTest, AReadableFileIsOverwrittenWithoutKeepingIt) {
 TEST_F(SaveFileTest, ARecordOfTheFilesLengthGoesOverItInPlace) {
   SaveFile save(dir_.string());
   ASSERT_TRUE(save.write(someValues(1)));
+  ASSERT_TRUE(save.flush());
   const auto inode = [&] {
     struct stat st;
     return ::stat(file().c_str(), &st) == 0 ? st.st_ino : 0;
@@ -209,6 +221,7 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWholeAndReportsOncePerRunOfFail
   save.setAfterWrite([&] { ++afterWrites; });
   save.setOnFailing([&] { ++failings; });
   ASSERT_TRUE(save.write(someValues(1)));
+  ASSERT_TRUE(save.flush());
   EXPECT_EQ(afterWrites, 1);
 
   // A record of another length needs the temporary file, which cannot be created while a
@@ -216,8 +229,10 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWholeAndReportsOncePerRunOfFail
   PlayerData noDate = someValues(2);
   noDate.curDate.reset();
   fs::create_directory(dir_ / "Tumbix.tbx.tmp");
+  save.write(noDate);  // handed to the writer, which fails
+  EXPECT_FALSE(save.flush());
   EXPECT_FALSE(save.write(noDate));
-  EXPECT_FALSE(save.write(noDate));
+  EXPECT_FALSE(save.flush());
   EXPECT_EQ(contents(file()), encoded(someValues(1)));
   EXPECT_EQ(afterWrites, 1);
   EXPECT_EQ(failings, 1);
@@ -225,12 +240,14 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWholeAndReportsOncePerRunOfFail
   EXPECT_EQ(eng::log::recent()[0].level, eng::log::Level::Error);
 
   fs::remove(dir_ / "Tumbix.tbx.tmp");
-  ASSERT_TRUE(save.write(noDate));
+  save.write(noDate);
+  ASSERT_TRUE(save.flush());
   EXPECT_EQ(contents(file()), encoded(noDate));
   EXPECT_EQ(afterWrites, 2);
 
   fs::create_directory(dir_ / "Tumbix.tbx.tmp");
-  EXPECT_FALSE(save.write(someValues(3)));
+  save.write(someValues(3));
+  EXPECT_FALSE(save.flush());
   EXPECT_EQ(failings, 2);
   EXPECT_EQ(contents(file()), encoded(noDate));
 }
@@ -242,6 +259,88 @@ TEST_F(SaveFileTest, AFolderAtThePathIsUnreadable) {
   EXPECT_EQ(r.outcome, SaveRead::Unreadable);
   EXPECT_FALSE(r.reason.empty());
   EXPECT_EQ(values(d), values(someValues(1)));
+}
+
+// Whatever stands at the path and is not a regular file is refused at once (a FIFO would
+// otherwise block the read for ever), kept aside like any unreadable file, and replaced by a
+// real save at the first write.
+TEST_F(SaveFileTest, WhatIsNoRegularFileIsRefusedAtOnceAndKeptAside) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "FIFO"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
+      {"symbolic link loop", [](const fs::path& p) { fs::create_symlink(p, p); }, "loop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    c.make(file());
+    SaveFile save(dir_.string());
+    PlayerData d = someValues(4);
+    const auto r = save.read(d);
+    EXPECT_EQ(r.outcome, SaveRead::Unreadable);
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+    EXPECT_EQ(values(d), values(someValues(4)));
+    EXPECT_EQ(r.keptAs, kept().at(0).string());
+    ASSERT_TRUE(save.write(d));
+    ASSERT_TRUE(save.flush());
+    EXPECT_EQ(contents(file()), encoded(d));
+  }
+}
+
+// The last good copy follows every change that reached the file and read back: when the file
+// itself is damaged later, the game starts from the copy.
+TEST_F(SaveFileTest, ADamagedFileIsReadFromItsLastGoodCopy) {
+  {
+    SaveFile save(dir_.string());
+    PlayerData d;
+    EXPECT_EQ(save.read(d).outcome, SaveRead::Missing);
+    ASSERT_TRUE(save.write(someValues(20)));
+    ASSERT_TRUE(save.write(someValues(21)));
+    ASSERT_TRUE(save.flush());
+  }
+  EXPECT_EQ(contents(dir_ / "Tumbix.tbx.bak"), encoded(someValues(21)));
+
+  struct Damage {
+    const char* name;
+    Bytes bytes;
+  };
+  Bytes torn = encoded(someValues(22));
+  torn.resize(100);
+  const Damage damages[] = {{"empty", {}}, {"torn", torn}, {"zeros", Bytes(240, 0)}};
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    put(file(), damage.bytes);
+    SaveFile save(dir_.string());
+    PlayerData d = someValues(1);
+    const auto r = save.read(d);
+    EXPECT_EQ(r.outcome, SaveRead::Recovered);
+    EXPECT_EQ(values(d), values(someValues(21)));
+    ASSERT_FALSE(r.keptAs.empty());
+    EXPECT_EQ(contents(r.keptAs), damage.bytes);
+    ASSERT_TRUE(save.write(d));
+    ASSERT_TRUE(save.flush());
+    EXPECT_EQ(contents(file()), encoded(someValues(21)));
+  }
+}
+
+// A change written in place reaches the storage and the last good copy within a second, with no
+// flush asked for (the frame never waits for it).
+TEST_F(SaveFileTest, AChangeReachesTheLastGoodCopyWithinASecond) {
+  SaveFile save(dir_.string());
+  ASSERT_TRUE(save.write(someValues(1)));
+  ASSERT_TRUE(save.flush());
+  ASSERT_TRUE(save.write(someValues(2)));  // in place
+  const auto start = std::chrono::steady_clock::now();
+  while (contents(dir_ / "Tumbix.tbx.bak") != encoded(someValues(2)) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(contents(dir_ / "Tumbix.tbx.bak"), encoded(someValues(2)));
 }
 
 }  // namespace
