@@ -13,6 +13,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/house_ads.h"
 #include "engine/platform/notices.h"
+#include "engine/platform/prefs.h"
 #include "engine/register.h"
 #include "engine/render/renderer.h"
 #include "engine/run_hooks.h"
@@ -29,6 +30,8 @@ Session::~Session() {
   // The world's systems draw into the window: they go first.
   world_.reset();
   window_.reset();
+  // The store writes what still waits and closes with the run.
+  eng::platform::Prefs::reset();
 }
 
 std::unique_ptr<Session> Session::start(const Options& options, int& exitCode) {

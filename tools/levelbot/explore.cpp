@@ -171,6 +171,7 @@ End attempt(int level, unsigned seed, int seconds, const std::string& content) {
   const char* how[] = {"played out its time", "ended in a hit", "completed the level", "failed"};
   std::fprintf(stderr, "level %d seed %u: %s after %.1f s\n", level, seed,
                how[static_cast<int>(end)], session->framesRun() / float(kFps));
+  session.reset();  // its save file's writer finishes before the folder goes
   std::filesystem::remove_all(o.dataDir);
   return end;
 }
