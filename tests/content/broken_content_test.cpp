@@ -23,6 +23,7 @@
 #include "engine/input/replay.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/register.h"
+#include "game/player/left_joystick.h"
 #include "game/register.h"
 
 namespace fs = std::filesystem;
@@ -453,6 +454,44 @@ INSTANTIATE_TEST_SUITE_P(ShippedAssets, BrokenAsset,
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+// A knob travel of the background's size over 0 or less would put the knob at infinity: the
+// loader refuses the value where it is written, and so does a change while the game runs.
+TEST(BrokenContentValues, AJoystickHandleDistanceBelowOneIsRefused) {
+  const char* file = "templates/Joystick.json";
+  for (const long long distance : {0LL, -1LL, -2147483648LL, 1LL, 7LL}) {
+    SCOPED_TRACE(distance);
+    BrokenCopy copy;
+    json j = json::parse(readText(copy.file(file)));
+    std::string where;
+    ASSERT_TRUE(eachComponent(j, "", [&](json& c, const std::string& ptr) {
+      if (c.value("type", "") != "LeftJoystick") return false;
+      c["joystickHandleDistance"] = distance;
+      where = ptr + "/joystickHandleDistance";
+      return true;
+    }));
+    writeText(copy.file(file), j.dump(2));
+    const auto errors = eng::content::validateFile(file);
+    if (distance >= 1) {
+      EXPECT_TRUE(errors.empty()) << listErrors(errors);
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << listErrors(errors);
+    EXPECT_EQ(errors[0].text(), std::string(file) + ": " + where + ": must be 1 or more");
+    expectSceneRefused("GamePlay");
+  }
+
+  eng::World world;
+  auto& stick = world.create("JoystickHandler").add<game::LeftJoystick>();
+  EXPECT_EQ(eng::content::setField(world, stick, "joystickHandleDistance", "0"),
+            "must be 1 or more");
+  EXPECT_EQ(
+      eng::content::setField(world, stick, "joystickHandleDistance", "\"4\"").find("expected int"),
+      0u);
+  EXPECT_EQ(stick.joystickHandleDistance, 4) << "a refused value leaves the field as it was";
+  EXPECT_EQ(eng::content::setField(world, stick, "joystickHandleDistance", "2"), "");
+  EXPECT_EQ(stick.joystickHandleDistance, 2);
+}
 
 // Lines of a text, and back.
 std::vector<std::string> linesOf(const std::string& text) {

@@ -113,6 +113,10 @@ class TypeBuilder {
   // Authored field; the codec for F lives in engine/core/reflect.h.
   template <class F>
   TypeBuilder& field(const char* name, F T::*member);
+  // Authored field of a plain value that `check` must accept: it returns "" or what is wrong,
+  // and a refused value is an error at the field's place and leaves the field as it was.
+  template <class F, class Check>
+  TypeBuilder& field(const char* name, F T::*member, Check check);
   // Parameterless operation, callable from content bindings and delayed calls.
   TypeBuilder& op(const char* name, void (T::*fn)()) {
     info_.ops.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});

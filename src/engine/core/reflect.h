@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -219,6 +221,52 @@ struct FieldCodec<std::vector<E>> {
     return a;
   }
 };
+
+namespace detail {
+// Passes everything on to another reader and notes whether an error went by.
+class NotingReader final : public FieldReader {
+ public:
+  explicit NotingReader(FieldReader& to) : to_(to) {}
+  bool failed() const { return failed_; }
+  void error(const std::string& message) override {
+    failed_ = true;
+    to_.error(message);
+  }
+  void resolveObject(const std::string& path,
+                     std::function<std::string(SceneObject*)> set) override {
+    to_.resolveObject(path, std::move(set));
+  }
+  TemplateRef resolveTemplate(const std::string& name) override {
+    return to_.resolveTemplate(name);
+  }
+  std::shared_ptr<const Asset> resolveAsset(const std::string& path,
+                                            const std::type_info& kind) override {
+    return to_.resolveAsset(path, kind);
+  }
+
+ private:
+  FieldReader& to_;
+  bool failed_ = false;
+};
+}  // namespace detail
+
+template <class T>
+template <class F, class Check>
+TypeBuilder<T>& TypeBuilder<T>::field(const char* name, F T::*member, Check check) {
+  // References resolve after the read, into the field itself: only plain values are checked.
+  static_assert(std::is_arithmetic_v<F>, "checked fields hold plain values");
+  field(name, member);
+  info_.fields.back().read = [member, check](Component& c, const nlohmann::json& j,
+                                             FieldReader& r) {
+    F value = static_cast<T&>(c).*member;
+    detail::NotingReader noting(r);
+    FieldCodec<F>::read(j, value, noting);
+    if (noting.failed()) return;
+    if (const std::string wrong = check(value); !wrong.empty()) return r.error(wrong);
+    static_cast<T&>(c).*member = value;
+  };
+  return *this;
+}
 
 template <class T>
 template <class F>

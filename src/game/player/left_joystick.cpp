@@ -1,5 +1,9 @@
 #include "game/player/left_joystick.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/input/input.h"
@@ -13,7 +17,9 @@ using eng::Vec3;
 
 void LeftJoystick::describe(eng::TypeBuilder<LeftJoystick>& t) {
   t.field("joystickStaysInFixedPosition", &LeftJoystick::joystickStaysInFixedPosition)
-      .field("joystickHandleDistance", &LeftJoystick::joystickHandleDistance)
+      // The knob's travel is the background's size divided by it.
+      .field("joystickHandleDistance", &LeftJoystick::joystickHandleDistance,
+             [](int d) { return d >= 1 ? std::string() : std::string("must be 1 or more"); })
       .field("bgImage", &LeftJoystick::bgImage)
       .field("joystickKnobImage", &LeftJoystick::joystickKnobImage)
       .field("posLeft", &LeftJoystick::posLeft)
@@ -74,10 +80,15 @@ void LeftJoystick::onPointerDrag(const eng::PointerEvent& e) {
   const eng::Input* input = eng::Input::of(world());
   if (!input) return;
   const Vec2 screen = input->screenSize();
-  const int halfWidth = static_cast<int>(screen.x) / 2;
+  const float halfWidth = static_cast<float>(static_cast<int>(screen.x) / 2);
+  // The position is in screen pixels, so the bounds take the ring's size on screen, not in
+  // canvas units. A ring wider than half the screen keeps its right edge on the middle.
+  const Vec3 scale = object().lossyScale();
+  const float width = std::min(size.x * std::fabs(scale.x), halfWidth);
+  const float top = std::max(screen.y - size.y * std::fabs(scale.y), 0.0f);
   const Vec3 pos = object().position();
-  object().setPosition({eng::clampf(pos.x + e.delta.x, size.x, static_cast<float>(halfWidth)),
-                        eng::clampf(pos.y + e.delta.y, 0, screen.y - size.y), pos.z});
+  object().setPosition({eng::clampf(pos.x + e.delta.x, width, halfWidth),
+                        eng::clampf(pos.y + e.delta.y, 0, top), pos.z});
 }
 
 void LeftJoystick::onPointerUp(const eng::PointerEvent&) {

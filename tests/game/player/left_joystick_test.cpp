@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,17 +22,19 @@ namespace {
 constexpr float kRoot2 = 0.70710678f;
 
 // A 1280 x 720 screen canvas at scale 1 holding a 200 x 200 joystick laid out with its centre
-// at screen (300, 250): after set-up its bottom-right corner (400, 150) is its position.
-struct JoystickTest : ::testing::Test {
+// at screen (300, 250): after set-up its bottom-right corner (400, 150) is its position. With
+// `reference` set the canvas scales to the screen as the play scene's does.
+struct JoystickRig {
   World world;
   Input& input = Input::install(world);
   SceneObject* handler = nullptr;
   SceneObject* knob = nullptr;
   SceneObject* display = nullptr;
   LeftJoystick* stick = nullptr;
+  Vec2 reference{0, 0};
 
-  JoystickTest() { log::setEcho(false); }
-  ~JoystickTest() override {
+  JoystickRig() { log::setEcho(false); }
+  ~JoystickRig() {
     log::clearRecent();
     log::setEcho(true);
   }
@@ -39,7 +42,8 @@ struct JoystickTest : ::testing::Test {
   void build(bool withImage = true, bool withKnobImage = true) {
     UiSystem::install(world);
     SceneObject& canvas = world.createDeferred("Canvas");
-    canvas.add<Canvas>().referenceResolution = input.screenSize();  // scale factor 1
+    canvas.add<Canvas>().referenceResolution =
+        reference.x > 0 ? reference : input.screenSize();  // scale factor 1 by default
     handler = &world.createDeferred("JoystickHandler", &canvas);
     auto& rect = handler->add<UiRect>();
     rect.anchorMin = rect.anchorMax = {0, 0};
@@ -77,7 +81,15 @@ struct JoystickTest : ::testing::Test {
       if (l.level == log::Level::Error) out.push_back(l.text);
     return out;
   }
+  // The background's screen rectangle: left, bottom, right, top.
+  std::array<float, 4> bgBox() const {
+    Vec3 c[4];
+    handler->find<UiRect>()->worldCorners(c);
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+  }
 };
+
+struct JoystickTest : ::testing::Test, JoystickRig {};
 
 TEST_F(JoystickTest, SetUpPivotsOnTheBottomRightCornerInPlace) {
   build();
@@ -146,6 +158,49 @@ TEST_F(JoystickTest, DraggingBeyondTheRingPullsTheBackgroundWithinTheLeftHalf) {
   drag({100, 100});
   EXPECT_LE(stick->unNormalizedInput.length(), 1.0f);
   EXPECT_EQ(bgPosition(), (Vec3{200, 0, 0}));
+}
+
+// The drag bounds are screen pixels on every screen: the ring never leaves the left half nor
+// the screen's height, whatever the canvas scale, and reaches both ends of that range.
+TEST(JoystickDrag, StaysInTheLeftHalfOnEveryScreen) {
+  struct Case {
+    Vec2 screen;
+    Vec2 reference;
+  } cases[] = {
+      {{1280, 720}, {1920, 1080}}, {{844, 390}, {1920, 1080}},   {{390, 844}, {1920, 1080}},
+      {{915, 412}, {1920, 1080}},  {{412, 915}, {1920, 1080}},   {{640, 360}, {1920, 1080}},
+      {{1024, 768}, {1920, 1080}}, {{2778, 1284}, {1920, 1080}}, {{3200, 1440}, {1920, 1080}},
+      {{1281, 720}, {1281, 720}},  // scale 1, odd width
+      {{400, 800}, {200, 200}},    // a ring wider than half the screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    JoystickRig rig;
+    rig.input.setScreenSize(c.screen);
+    rig.reference = c.reference;
+    rig.build();
+    const float half = std::floor(c.screen.x / 2);
+    const auto start = rig.bgBox();
+    const float width = start[2] - start[0], height = start[3] - start[1];
+    Vec2 at{(start[0] + start[2]) / 2, (start[1] + start[3]) / 2};
+    rig.input.addPointer({PointerSample::Down, 0, at});
+    rig.world.frame(0.02f);
+    for (Vec2 to : {Vec2{9000, 9000}, Vec2{-9000, -9000}, Vec2{9000, -9000}, Vec2{-9000, 9000}}) {
+      at = to;
+      rig.input.addPointer({PointerSample::Move, 0, at});
+      rig.world.frame(0.02f);
+      const auto box = rig.bgBox();
+      EXPECT_LE(box[2], half + 1e-3f) << "right edge past the middle";
+      EXPECT_GE(box[1], -1e-3f);
+      EXPECT_LE(box[3], c.screen.y + 1e-3f);
+      if (width <= half) {
+        EXPECT_GE(box[0], -1e-3f) << "left edge off the screen";
+      }
+      const bool right = to.x > 0, up = to.y > 0;
+      EXPECT_NEAR(box[2], right ? half : std::min(width, half), 1e-3f);
+      EXPECT_NEAR(box[3], up ? c.screen.y : height, 1e-3f);
+    }
+  }
 }
 
 TEST_F(JoystickTest, FixedJoystickNeverMoves) {
