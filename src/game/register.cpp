@@ -70,6 +70,7 @@ void registerGameTypes() {
   t.add<LevelSelectNav>();
   t.add<LoadLevel>();
   t.add<DiamondsAdded>();
+  t.add<CarriedCredit>();
   t.add<StarsAnim>();
   t.add<Fade>();
   t.add<MultRandom>();

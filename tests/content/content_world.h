@@ -12,11 +12,11 @@
 struct ContentWorld {
   TempDir dir;
   eng::World world;
-  ContentWorld() {
+  explicit ContentWorld(const eng::EngineOptions& options = {}) {
     eng::platform::setDataDir(dir.path());
     eng::registerEngineTypes();
     game::registerGameTypes();
-    eng::installEngineSystems(world, eng::EngineOptions{});
+    eng::installEngineSystems(world, options);
     eng::content::installSceneBuilder(world);
   }
   ~ContentWorld() {

@@ -108,13 +108,9 @@ void RewardedAds::HandleUserEarnedReward(const Reward& reward) {
   if (GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr) {
     if (gm->requestReward) {
       if (SaveData* data = SaveData::gameData.get()) data->diamonds += kRewardDiamonds;
-      if (eng::SceneObject* added = diamondsAdded.get()) {
-        added->setActive(true);
-        if (eng::Text* t = added->find<eng::Text>())
-          // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::string.
-          t->text = std::string("+").append(std::to_string(kRewardDiamonds));
-        if (DiamondsAdded* d = added->find<DiamondsAdded>()) d->curCol = d->plusCol;
-      }
+      // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::string.
+      if (eng::SceneObject* added = diamondsAdded.get())
+        DiamondsAdded::show(*added, std::string("+").append(std::to_string(kRewardDiamonds)), true);
       gm->requestReward = false;
     }
     if (gm->requestRewardX2) {

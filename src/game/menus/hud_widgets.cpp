@@ -1,5 +1,7 @@
 #include "game/menus/hud_widgets.h"
 
+#include <algorithm>
+
 #include "engine/core/reflect.h"
 #include "game/common/hub.h"
 #include "game/common/visual.h"
@@ -21,7 +23,11 @@ void DiamondsAdded::describe(eng::TypeBuilder<DiamondsAdded>& t) {
 void DiamondsAdded::onEnable() {
   disappear = false;
   txt.reset(object().find<eng::Text>());
-  invoke("Hide", delay);
+  realTime_ = world().time().timeScale() == 0;
+  realClock_ = hiddenAt_ = 0;
+  realPending_ = 0;
+  // Delayed calls wait while game time stands still; the frame hook times such a cycle.
+  if (!realTime_) invoke("Hide", delay);
   if (eng::Text* t = txt.get()) {
     eng::Color c = eng::toColor(curCol);
     c.a = 0;
@@ -31,7 +37,27 @@ void DiamondsAdded::onEnable() {
 }
 
 void DiamondsAdded::onStep() {
-  const float dt = world().time().deltaTime();
+  if (!realTime_) step(world().time().deltaTime());
+}
+
+void DiamondsAdded::onFrame() {
+  if (!realTime_) return;
+  const eng::Time& time = world().time();
+  const float fixed = time.fixedStep();
+  // A long stall counts as the game's frames do: a third of a second at most.
+  realPending_ += std::min(time.realDelta(), 1.0f / 3.0f);
+  while (realPending_ + 1e-7f >= fixed && realTime_) {
+    realPending_ -= fixed;
+    realClock_ += fixed;
+    step(fixed);
+    if (!disappear && realClock_ >= delay)
+      Hide();
+    else if (disappear && realClock_ >= hiddenAt_ + 2.0)
+      Disable();
+  }
+}
+
+void DiamondsAdded::step(float dt) {
   eng::Vec3 p = object().localPosition();
   std::uint8_t alpha = 255;
   if (!disappear) {
@@ -50,12 +76,41 @@ void DiamondsAdded::onStep() {
 
 void DiamondsAdded::Hide() {
   disappear = true;
-  invoke("Disable", 2.0f);
+  hiddenAt_ = realClock_;
+  if (!realTime_) invoke("Disable", 2.0f);
 }
 
 void DiamondsAdded::Disable() {
   disappear = false;
+  realTime_ = false;
   object().setActive(false);
+}
+
+void DiamondsAdded::show(eng::SceneObject& text, const std::string& label, bool gain) {
+  text.setActive(true);
+  if (eng::Text* t = text.find<eng::Text>()) t->text = label;
+  if (DiamondsAdded* d = text.find<DiamondsAdded>()) d->curCol = gain ? d->plusCol : d->minusCol;
+}
+
+void CarriedCredit::describe(eng::TypeBuilder<CarriedCredit>& t) {
+  t.field("label", &CarriedCredit::label).field("gain", &CarriedCredit::gain);
+}
+
+void CarriedCredit::carry(eng::SceneObject* from, const std::string& text, bool isGain) {
+  from_.reset(from);
+  label = text;
+  gain = isGain;
+  pending_ = true;
+}
+
+void CarriedCredit::onFrame() {
+  // The old scene's text reads as gone once the load has happened.
+  if (!pending_ || from_) return;
+  const eng::SceneObject* hubObject = findHub(world());
+  const GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  if (!gm) return;
+  pending_ = false;
+  if (eng::SceneObject* text = gm->diamondsAdded.get()) DiamondsAdded::show(*text, label, gain);
 }
 
 void StarsAnim::describe(eng::TypeBuilder<StarsAnim>& t) {

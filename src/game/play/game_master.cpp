@@ -309,11 +309,7 @@ void GameMaster::countingStep() {
 }
 
 void GameMaster::showDiamondsAdded(const std::string& text, bool gain) {
-  eng::SceneObject* o = diamondsAdded.get();
-  if (!o) return;
-  o->setActive(true);
-  if (eng::Text* t = o->find<eng::Text>()) t->text = text;
-  if (DiamondsAdded* d = o->find<DiamondsAdded>()) d->curCol = gain ? d->plusCol : d->minusCol;
+  if (eng::SceneObject* o = diamondsAdded.get()) DiamondsAdded::show(*o, text, gain);
 }
 
 void GameMaster::creditOnLeaving() {
@@ -383,7 +379,12 @@ void GameMaster::reloadWindowStep() {
 void GameMaster::ReloadScene() {
   world().loadScene(world().activeSceneName());
   if (SaveData* data = SaveData::gameData.get()) data->diamonds -= kRestartPrice;
-  showDiamondsAdded("-" + std::to_string(kRestartPrice), false);
+  const std::string price = "-" + std::to_string(kRestartPrice);
+  showDiamondsAdded(price, false);
+  // This scene's text goes with the load at the end of the frame: the restarted level shows it.
+  if (SaveData* data = SaveData::gameData.get())
+    if (CarriedCredit* carried = data->object().find<CarriedCredit>())
+      carried->carry(diamondsAdded.get(), price, false);
   world().time().setTimeScale(1);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 #include "game/menus/hud_widgets.h"
@@ -47,6 +49,65 @@ TEST(DiamondsAdded, SlidesInFadesInThenSinksAndSwitchesOff) {
   for (int i = 0; i < 100; ++i) w2.frame(0.02f);
   EXPECT_FALSE(o2.activeSelf());
   EXPECT_FALSE(d2.disappear);
+}
+
+// A credit shown while game time stands still (the reload window's advert) gets no physics
+// steps and its delayed calls wait: it runs the same steps on real time instead, and the game
+// clock stays where it stood.
+TEST(DiamondsAdded, ShownWhileGameTimeStandsStillRunsItsCycleOnRealTime) {
+  struct Run {
+    World w;
+    SceneObject& o = w.create("added");
+    Text& txt = o.add<Text>();
+    game::DiamondsAdded& d = o.add<game::DiamondsAdded>();
+    std::vector<float> ys;
+    std::vector<int> alphas;
+    explicit Run(float timeScale) {
+      w.time().setTimeScale(timeScale);
+      o.setActive(false);
+      d.delay = 0.5f;
+      d.plusCol = d.curCol = {70, 230, 90, 255};
+      w.frame(0.02f);
+      o.setActive(true);
+    }
+    void frames(int n) {
+      for (int i = 0; i < n; ++i) {
+        w.frame(0.02f);
+        ys.push_back(o.localPosition().y);
+        alphas.push_back(toByteColor(txt.color).a);
+      }
+    }
+  };
+  Run played(1), still(0);
+  played.frames(40);
+  still.frames(40);
+  EXPECT_EQ(still.w.time().clock(), 0.0f);
+  // The same slide-in and fade-in, step for step, from the frame the still one starts moving.
+  std::size_t from = 0;
+  while (from < still.ys.size() && still.ys[from] == 0) ++from;
+  ASSERT_LE(from, 1u) << "a still text waits at most a frame for its first step";
+  for (std::size_t i = 0; i + from < 25; ++i) {
+    EXPECT_FLOAT_EQ(still.ys[i + from], played.ys[i]) << i;
+    EXPECT_EQ(still.alphas[i + from], played.alphas[i]) << i;
+  }
+  EXPECT_GT(still.alphas[20], 100) << "seen";
+  // Hidden after `delay` and off two seconds later, as in play.
+  EXPECT_TRUE(still.d.disappear);
+  still.frames(80);
+  EXPECT_TRUE(still.o.activeSelf());
+  still.frames(10);
+  EXPECT_FALSE(still.o.activeSelf());
+  EXPECT_FALSE(still.d.disappear);
+  EXPECT_EQ(still.w.time().clock(), 0.0f);
+
+  // Shown again once time runs, it is back on game time: frozen while time stands still.
+  still.w.time().setTimeScale(1);
+  still.o.setActive(true);
+  still.w.frame(0.02f);
+  still.w.time().setTimeScale(0);
+  const float y = still.o.localPosition().y;
+  still.frames(10);
+  EXPECT_EQ(still.o.localPosition().y, y);
 }
 
 TEST(Fade, HalfAlphaIsGoneAfterSeventeenSteps) {
