@@ -15,7 +15,10 @@
 namespace eng::render {
 namespace {
 
-constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+// Debian's folders of the font packages the game is built with (fonts-dejavu-core,
+// fonts-comfortaa), the first one named in errors.
+constexpr const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu/",
+                                           "/usr/share/fonts/truetype/comfortaa/"};
 
 bool readFile(const std::string& path, std::string& out) {
   std::ifstream f(path, std::ios::binary);
@@ -137,7 +140,9 @@ std::string fallbackFontPath(const std::string& contentPath) {
   if (contentPath.compare(0, prefix.size(), prefix) != 0) return "";
   const std::string name = contentPath.substr(prefix.size());
   if (name.empty() || name.find('/') != std::string::npos) return "";
-  return kSystemFontDir + name;
+  for (const char* dir : kSystemFontDirs)
+    if (std::ifstream(dir + name)) return dir + name;
+  return kSystemFontDirs[0] + name;
 }
 
 void registerAssetLoaders() {

@@ -357,7 +357,7 @@ TEST_F(RenderWorld, SpriteAndFontFilesThatCannotLoadSayWhy) {
   EXPECT_TRUE(svg->vector);
   EXPECT_EQ(svg->width, 100);
   EXPECT_EQ(svg->worldSize(), (Vec2{1, 1}));
-  // Fonts the content folder lacks come from the system's DejaVu folder.
+  // Fonts the content folder lacks come from the system's font folders.
   EXPECT_TRUE(eng::Assets::get<eng::Font>(eng::render::kDefaultFont, error)) << error;
   EXPECT_FALSE(eng::Assets::get<eng::Font>("fonts/NoSuchFont.ttf", error));
   EXPECT_NE(error.find("/usr/share/fonts/truetype/dejavu/NoSuchFont.ttf"), std::string::npos);
