@@ -78,18 +78,75 @@ bool samePose(const b2Transform& a, const b2Transform& b) {
   return std::memcmp(&a, &b, sizeof(b2Transform)) == 0;
 }
 
+// Margin of a proxy box around its collider's box, in world units: a walking player or a
+// trailing creature moves about 0.2 a step, so it leaves its proxy box every few steps only.
+constexpr float kProxyMargin = 0.3f;
+
+bool contains(const b2AABB& outer, const b2AABB& inner) {
+  return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+         inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+
+// The boxes overlap or lie closer than the touching distance.
+bool near(const b2AABB& a, const b2AABB& b) {
+  return a.lowerBound.x - b.upperBound.x < kTouch && b.lowerBound.x - a.upperBound.x < kTouch &&
+         a.lowerBound.y - b.upperBound.y < kTouch && b.lowerBound.y - a.upperBound.y < kTouch;
+}
+
 }  // namespace
+
+void Physics::Impl::findCandidates(std::uint32_t layersInUse, std::uint32_t triggerLayers) {
+  // Candidates of colliders that kept their proxies stay; the moved ones look for theirs.
+  candidateScratch.clear();
+  for (const Candidate& c : candidatePairs)
+    if (!c.pair.a->moved && !c.pair.b->moved) candidateScratch.push_back(c);
+  candidateFound.clear();
+  for (auto& up : colliders) {
+    ColliderRec& r = *up;
+    if (!r.fixture || !r.moved) continue;
+    // A pair needs a trigger on one side and layers that meet: only the trees of such layers
+    // can hold a partner.
+    const std::uint32_t partners = meet[r.layer] & (r.trigger ? layersInUse : triggerLayers);
+    if (!partners) continue;
+    candidates.clear();
+    for (int layer = 0; layer < 32; ++layer)
+      if ((partners >> layer) & 1u) {
+        CollectProxies collect(layerTrees[layer], candidates);
+        layerTrees[layer].Query(&collect, r.proxyBox);
+      }
+    const SceneObject* self = &r.collider->object();
+    for (ColliderRec* other : candidates) {
+      if (!r.trigger && !other->trigger) continue;  // solid pairs are Box2D's
+      if (!meets(r.layer, other->layer)) continue;
+      if (other == &r || (other->moved && other->order < r.order)) continue;  // or found already
+      if (&other->collider->object() == self) continue;
+      candidateFound.push_back({ordered(&r, other), false});
+    }
+  }
+  std::sort(candidateFound.begin(), candidateFound.end());
+  // The kept candidates are in order already: merge rather than sort them again.
+  candidatePairs.clear();
+  std::merge(candidateScratch.begin(), candidateScratch.end(), candidateFound.begin(),
+             candidateFound.end(), std::back_inserter(candidatePairs));
+}
 
 void Physics::Impl::trackTriggers() {
   // Whether two colliders touch depends only on their fixtures, flags, layers and poses. Pairs
-  // of colliders that kept all of these since the last step keep their answer; colliders that
-  // changed look for their contacts afresh, which gives the same pairs as testing everything.
+  // of colliders that kept all of these since the last step keep their answer; a pair with a
+  // changed side is tested again. The pairs worth testing are those whose proxy boxes (each
+  // collider's box with a margin) overlap: they are kept from step to step and found anew only
+  // for colliders that left their proxy box, as Box2D's own broadphase does.
   std::uint32_t layersInUse = 0, triggerLayers = 0;
+  bool anyMoved = false;
   for (auto& up : colliders) {
     ColliderRec& r = *up;
-    r.changed = retrackAll || r.version != r.trackedVersion;
+    const bool rebuilt = retrackAll || r.version != r.trackedVersion;
     r.trackedVersion = r.version;
+    r.changed = rebuilt;
+    r.moved = rebuilt;
     if (!r.fixture) {
+      if (r.proxy >= 0) r.moved = true;
+      anyMoved |= r.moved;
       dropProxy(r);
       continue;
     }
@@ -99,54 +156,38 @@ void Physics::Impl::trackTriggers() {
     if (r.changed) {
       r.fixture->GetShape()->ComputeAABB(&r.trackedBox, xf, 0);
       if (r.proxy >= 0 && r.proxyLayer != r.layer) dropProxy(r);
-      if (r.proxy < 0) {
-        r.proxy = layerTrees[r.layer].CreateProxy(r.trackedBox, &r);
-        r.proxyLayer = r.layer;
-      } else {
-        layerTrees[r.layer].MoveProxy(r.proxy, r.trackedBox, b2Vec2_zero);
+      if (r.proxy < 0 || !contains(r.proxyBox, r.trackedBox)) {
+        const b2Vec2 margin(kProxyMargin, kProxyMargin);
+        r.proxyBox.lowerBound = r.trackedBox.lowerBound - margin;
+        r.proxyBox.upperBound = r.trackedBox.upperBound + margin;
+        if (r.proxy < 0) {
+          r.proxy = layerTrees[r.layer].CreateProxy(r.proxyBox, &r);
+          r.proxyLayer = r.layer;
+        } else {
+          layerTrees[r.layer].MoveProxy(r.proxy, r.proxyBox, b2Vec2_zero);
+        }
+        r.moved = true;
       }
     }
+    anyMoved |= r.moved;
     layersInUse |= 1u << r.layer;
     if (r.trigger) triggerLayers |= 1u << r.layer;
   }
   retrackAll = false;
 
-  triggerKept.clear();
-  for (const ContactPair& p : triggerPairs)
-    if (!p.a->changed && !p.b->changed) triggerKept.push_back(p);
+  if (anyMoved) findCandidates(layersInUse, triggerLayers);
 
-  triggerFound.clear();
-  for (auto& up : colliders) {
-    ColliderRec& r = *up;
-    if (!r.fixture || !r.changed) continue;
-    // A pair needs a trigger on one side and layers that meet: only the trees of such layers
-    // can hold a partner.
-    const std::uint32_t partners = meet[r.layer] & (r.trigger ? layersInUse : triggerLayers);
-    if (!partners) continue;
-    candidates.clear();
-    for (int layer = 0; layer < 32; ++layer)
-      if ((partners >> layer) & 1u) {
-        CollectProxies collect(layerTrees[layer], candidates);
-        layerTrees[layer].Query(&collect, r.trackedBox);
-      }
-    const b2Shape& shape = *r.fixture->GetShape();
-    const b2Transform& xf = r.trackedPose;
-    const SceneObject* self = &r.collider->object();
-    for (ColliderRec* other : candidates) {
-      if (!r.trigger && !other->trigger) continue;  // solid pairs are Box2D's
-      if (!meets(r.layer, other->layer)) continue;
-      if (other == &r || (other->changed && other->order < r.order)) continue;  // or found already
-      if (&other->collider->object() == self) continue;
-      if (polygonSeparation(shape, xf, *other->fixture->GetShape(), other->trackedPose) >= kTouch)
-        continue;
-      triggerFound.push_back(ordered(&r, other));
-    }
-  }
-  std::sort(triggerFound.begin(), triggerFound.end());
-  // The kept pairs are in order already: merge rather than sort them again.
   triggerScratch.clear();
-  std::merge(triggerKept.begin(), triggerKept.end(), triggerFound.begin(), triggerFound.end(),
-             std::back_inserter(triggerScratch));
+  for (Candidate& c : candidatePairs) {
+    ColliderRec& a = *c.pair.a;
+    ColliderRec& b = *c.pair.b;
+    // A new candidate has a moved side, so it has a changed one too.
+    if (a.changed || b.changed)
+      c.touching = near(a.trackedBox, b.trackedBox) &&
+                   polygonSeparation(*a.fixture->GetShape(), a.trackedPose, *b.fixture->GetShape(),
+                                     b.trackedPose) < kTouch;
+    if (c.touching) triggerScratch.push_back(c.pair);
+  }
   events.clear();
   auto add = [this](ContactEvent kind) {
     return [this, kind](const ContactPair& p) {

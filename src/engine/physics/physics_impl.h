@@ -51,8 +51,12 @@ struct ColliderRec {
   std::uint32_t trackedVersion = ~0u;
   b2Transform trackedPose{b2Vec2_zero, b2Rot(0)};
   b2AABB trackedBox;
+  // The box its proxy has in the tree: the tracked box with a margin, so that a collider
+  // moving a little stays inside and keeps its candidate partners.
+  b2AABB proxyBox;
   bool changed = true;
-  int proxy = -1;  // in the trigger tracking's tree of layer proxyLayer
+  bool moved = true;  // its proxy moved (or came or went) in this tracking: partners found anew
+  int proxy = -1;     // in the trigger tracking's tree of layer proxyLayer
   int proxyLayer = 0;
   // What the last complete sync read: nothing needs doing while these and the transforms up
   // the object's chain are as they were at transform clock syncedAt (0: do it all).
@@ -95,6 +99,14 @@ struct ContactPair {
   }
 };
 
+// Two colliders that could make a trigger contact (a trigger on one side, layers that meet,
+// other objects) and whose proxy boxes overlap; `touching` is the exact test's last answer.
+struct Candidate {
+  ContactPair pair;
+  bool touching = false;
+  bool operator<(const Candidate& o) const { return pair < o.pair; }
+};
+
 enum class ContactEvent { Enter, Stay, Exit, CollisionEnter };
 
 struct PendingEvent {
@@ -133,6 +145,8 @@ struct Physics::Impl {
   // Fills `found` with the fixtures whose broadphase boxes touch `box`.
   void queryFixtures(const b2AABB& box);
   void trackTriggers();
+  // Renews the candidate pairs of the colliders whose proxies moved.
+  void findCandidates(std::uint32_t layersInUse, std::uint32_t triggerLayers);
   void dropProxy(ColliderRec& r);
   void trackCollisions();
   void deliver(std::vector<PendingEvent>& events);
@@ -155,7 +169,9 @@ struct Physics::Impl {
   bool retrackAll = false;  // which layers meet changed: every trigger pair is tested again
 
   // Contacts as of the last step, sorted; scratch space reused every step.
-  std::vector<ContactPair> triggerPairs, triggerScratch, triggerKept, triggerFound;
+  std::vector<ContactPair> triggerPairs, triggerScratch;
+  // Pairs whose proxy boxes overlap, sorted; kept while neither proxy moves.
+  std::vector<Candidate> candidatePairs, candidateScratch, candidateFound;
   std::vector<ContactPair> solidPairs, solidScratch;
   std::vector<PendingEvent> events;
   std::vector<b2Fixture*> found;

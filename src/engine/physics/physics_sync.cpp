@@ -61,6 +61,10 @@ void Physics::Impl::removeCollider(ColliderRec& r) {
   if (r.ownBody) world->DestroyBody(r.ownBody);
   dropPairsOf(triggerPairs, &r);
   dropPairsOf(solidPairs, &r);
+  candidatePairs.erase(
+      std::remove_if(candidatePairs.begin(), candidatePairs.end(),
+                     [&r](const Candidate& c) { return c.pair.a == &r || c.pair.b == &r; }),
+      candidatePairs.end());
   r.collider->handle = nullptr;
   eraseRec(colliders, r);
 }
