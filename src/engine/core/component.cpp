@@ -16,6 +16,7 @@ World& Component::world() const { return object_->world(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->world().noteChange();
   if (!object_ || removed_ || !object_->hooksLive_ || object_->destroyed_) return;
   if (enabled && object_->activeInHierarchy_ && created_ && !enabledHookRan_) {
     enabledHookRan_ = true;

@@ -21,6 +21,7 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  world_->noteChange();
   if (now) {
     activateComponents();
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->updateHierarchyActive(true);
@@ -38,6 +39,7 @@ void SceneObject::activateComponents() {
     if (c->removed_ || !activeInHierarchy_ || destroyed_) continue;
     if (!c->created_) {
       c->created_ = true;
+      world_->noteChange();
       c->onCreate();
     }
     if (c->enabled_ && !c->enabledHookRan_ && activeInHierarchy_ && !destroyed_) {
@@ -106,7 +108,10 @@ Mat3 SceneObject::worldRotation() const {
   return parent_ ? parent_->worldRotation() * local : local;
 }
 
-void SceneObject::moved() { movedAt_ = ++world_->transformClock_; }
+void SceneObject::moved() {
+  movedAt_ = ++world_->transformClock_;
+  world_->noteChange();
+}
 
 bool SceneObject::unchangedSince(std::uint64_t stamp) const {
   for (const SceneObject* o = this; o; o = o->parent_)
@@ -175,6 +180,7 @@ void SceneObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   ++componentsVersion_;
+  world_->noteChange();
   world_->registerComponent(ref);
   if (hooksLive_ && activeInHierarchy_ && !destroyed_) {
     ref.created_ = true;
@@ -194,6 +200,7 @@ void SceneObject::removeComponent(Component& c) {
   }
   c.removed_ = true;
   ++componentsVersion_;
+  world_->noteChange();
   c.stopAllRoutines();
   world_->dirty_ = true;
 }

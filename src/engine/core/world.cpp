@@ -58,6 +58,7 @@ void World::destroy(SceneObject& obj, float delay) {
     return;
   }
   // Marked now so that no further hooks run; released at the end of the step.
+  noteChange();
   markStack_.assign(1, &obj);
   while (!markStack_.empty()) {
     SceneObject* o = markStack_.back();
@@ -110,6 +111,7 @@ void World::destroyNow(SceneObject& obj) {
 
 void World::releaseObject(SceneObject& obj) {
   ++obj.componentsVersion_;
+  noteChange();
   for (auto& c : obj.components_) {
     c->removed_ = true;
     c->expireHandles();

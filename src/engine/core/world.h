@@ -79,6 +79,10 @@ class World {
 
   // Counts transform changes of every object (SceneObject::unchangedSince).
   std::uint64_t transformClock() const { return transformClock_; }
+  // Counts every change of a transform, a parent, an active or enabled flag, or of which
+  // components an object has: while it stands still, what systems read from the scene
+  // (through those) is as it was.
+  std::uint64_t changeClock() const { return changeClock_; }
 
   // Time and randomness.
   Time& time() { return time_; }
@@ -166,6 +170,8 @@ class World {
   std::string pendingScene_, activeScene_;
   std::uint64_t order_ = 0, timerSeq_ = 0, routineIds_ = 0;
   std::uint64_t transformClock_ = 1;  // stamps transform changes; 0 means "never" to caches
+  std::uint64_t changeClock_ = 0;
+  void noteChange() { ++changeClock_; }
   bool dirty_ = false;
 };
 

@@ -16,6 +16,7 @@ Physics::~Physics() = default;
 Physics& Physics::install(World& w) {
   if (Physics* p = of(w)) return *p;
   Physics& p = w.addSystem(std::make_unique<Physics>());
+  p.impl().scene = &w;
   // What is already live joins now, in tree order; the rest joins when first enabled.
   std::vector<SceneObject*> stack(w.roots().rbegin(), w.roots().rend());
   while (!stack.empty()) {

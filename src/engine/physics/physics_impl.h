@@ -63,6 +63,10 @@ struct ColliderRec {
   std::uint64_t syncedAt = 0;
   Vec2 syncedSize, syncedOffset;
   int syncedLayer = 0;
+  // The component's fields as the last sync read them, complete or not.
+  Vec2 readSize, readOffset;
+  int readLayer = 0;
+  bool readTrigger = false;
   // The hooks of all components of the collider's object, as found when they last changed.
   std::uint32_t objectHooks = 0;
   std::uint64_t objectHooksFor = 0;
@@ -88,6 +92,9 @@ struct BodyRec {
   bool massDirty = true;
   bool warned = false;
   float appliedMass = -1;
+  // The component's fields as the last sync read them.
+  bool syncedKinematic = false, syncedFreeze = false;
+  float syncedGravityScale = 1;
 };
 
 // A pair of colliders in contact, lower registration order first.
@@ -137,6 +144,8 @@ struct Physics::Impl {
   // Brings Box2D up to date with the scene: bodies, fixtures, poses. With a step length, also
   // drives kinematic bodies and applies forces for that step.
   void sync(float stepDt);
+  // Nothing a sync for a query reads has changed since the last sync.
+  bool upToDate() const;
   void syncBody(BodyRec& r, float stepDt);
   void syncCollider(ColliderRec& r);
   void markSynced(ColliderRec& r);
@@ -159,6 +168,9 @@ struct Physics::Impl {
 
   Filter filter{*this};
   std::unique_ptr<b2World> world;
+  const World* scene = nullptr;   // the world the system is installed in
+  std::uint64_t syncedClock = 0;  // its change clock at the end of the last sync
+  bool structureChanged = true;   // colliders, bodies or fixtures came or went since then
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::uint64_t nextOrder = 0;

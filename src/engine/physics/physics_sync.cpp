@@ -53,9 +53,11 @@ void Physics::Impl::addCollider(Collider& c) {
   r->order = ++nextOrder;
   c.handle = r.get();
   colliders.push_back(std::move(r));
+  structureChanged = true;
 }
 
 void Physics::Impl::removeCollider(ColliderRec& r) {
+  structureChanged = true;
   dropFixture(r);
   dropProxy(r);
   if (r.ownBody) world->DestroyBody(r.ownBody);
@@ -75,9 +77,11 @@ void Physics::Impl::addBody(Body& b) {
   r->component = &b;
   b.handle = r.get();
   bodies.push_back(std::move(r));
+  structureChanged = true;
 }
 
 void Physics::Impl::removeBody(BodyRec& r) {
+  structureChanged = true;
   if (r.body) {
     // Box2D frees the fixtures with the body; their colliders go back to static bodies.
     for (auto& c : colliders)
@@ -94,6 +98,7 @@ void Physics::Impl::removeBody(BodyRec& r) {
 
 void Physics::Impl::dropFixture(ColliderRec& r) {
   if (!r.fixture) return;
+  structureChanged = true;
   r.fixture->GetBody()->DestroyFixture(r.fixture);
   r.fixture = nullptr;
   ++r.version;
@@ -110,6 +115,9 @@ b2BodyType typeOf(const Body& b) { return b.kinematic ? b2_kinematicBody : b2_dy
 void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
   Body& b = *r.component;
   SceneObject& o = b.object();
+  r.syncedKinematic = b.kinematic;
+  r.syncedFreeze = b.freezeRotation;
+  r.syncedGravityScale = b.gravityScale;
   if (!b.isActiveAndEnabled()) {
     if (r.body && r.body->IsEnabled()) r.body->SetEnabled(false);
     return;
@@ -196,6 +204,10 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
 void Physics::Impl::syncCollider(ColliderRec& r) {
   Collider& c = *r.collider;
   SceneObject& o = c.object();
+  r.readSize = c.size;
+  r.readOffset = c.offset;
+  r.readLayer = c.layer;
+  r.readTrigger = c.trigger;
   if (!r.bodyLooked || r.bodyFoundFor != o.componentsVersion()) {
     r.bodyFound = o.find<Body>();
     r.bodyFoundFor = o.componentsVersion();
@@ -315,7 +327,32 @@ void Physics::Impl::fixMass(BodyRec& r) {
   r.appliedMass = b.mass;
 }
 
+bool Physics::Impl::upToDate() const {
+  if (!scene || structureChanged || refilter || scene->changeClock() != syncedClock) return false;
+  // Fields are plain members that code may set at any time: they are compared, the rest of
+  // what a sync reads (transforms, flags, components) moves the change clock.
+  for (const auto& r : bodies) {
+    const Body& b = *r->component;
+    if (b.kinematic != r->syncedKinematic || b.freezeRotation != r->syncedFreeze ||
+        b.gravityScale != r->syncedGravityScale)
+      return false;
+    // fixMass acts on dynamic bodies only.
+    if (r->body && r->body->GetType() == b2_dynamicBody &&
+        (r->massDirty || b.mass != r->appliedMass))
+      return false;
+  }
+  for (const auto& r : colliders) {
+    const Collider& c = *r->collider;
+    if (c.size != r->readSize || c.offset != r->readOffset || c.layer != r->readLayer ||
+        c.trigger != r->readTrigger)
+      return false;
+  }
+  return true;
+}
+
 void Physics::Impl::sync(float stepDt) {
+  // A query's sync when nothing has changed since the last one would do nothing.
+  if (stepDt <= 0 && upToDate()) return;
   // Bodies first: the fixtures of their colliders go on them.
   for (auto& r : bodies) syncBody(*r, stepDt);
   for (auto& r : colliders) syncCollider(*r);
@@ -325,6 +362,8 @@ void Physics::Impl::sync(float stepDt) {
     for (auto& r : colliders)
       if (r->fixture) r->fixture->Refilter();
   }
+  structureChanged = false;
+  if (scene) syncedClock = scene->changeClock();
 }
 
 void Physics::Impl::step(float dt) {

@@ -43,6 +43,65 @@ TEST_F(PhysicsQueries, OverlapBoxSeesCollidersWhereTheyAreNowAndIgnoresTheSkin) 
   EXPECT_EQ(physics.overlapBox({4.01f, 0}, {1, 1}).size(), 1u);
 }
 
+// Back-to-back queries with one change between them: each kind of change is seen by the second
+// query, although nothing else happened in between (no step, no other move).
+TEST_F(PhysicsQueries, EachQuerySeesWhatChangedSinceTheQueryBefore) {
+  struct Case {
+    const char* what;
+    void (*change)(Collider&);
+    bool foundAfter;
+  };
+  const Case cases[] = {
+      {"moved away",
+       [](Collider& c) {
+         c.object().setLocalPosition({5, 0, 0});
+       },
+       false},
+      {"parent moved",
+       [](Collider& c) {
+         c.object().parent()->setLocalPosition({5, 0, 0});
+       },
+       false},
+      {"shrunk out of reach",
+       [](Collider& c) {
+         c.size = {0.1f, 0.1f};
+       },
+       false},
+      {"offset away",
+       [](Collider& c) {
+         c.offset = {5, 0};
+       },
+       false},
+      {"made a trigger", [](Collider& c) { c.trigger = true; }, false},
+      {"put on an ignored layer", [](Collider& c) { c.layer = 2; }, false},
+      {"disabled", [](Collider& c) { c.setEnabled(false); }, false},
+      {"object deactivated", [](Collider& c) { c.object().setActive(false); }, false},
+      {"destroyed", [](Collider& c) { c.world().destroy(c.object()); }, false},
+      {"given a body", [](Collider& c) { c.object().add<Body>().kinematic = true; }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SceneObject& parent = world.create("Parent");
+    Collider& c = box("Crate", {0, 0}, {1, 1}, false, false);
+    c.object().setParent(&parent, false);
+    c.object().setLocalPosition({0.5f, 0, 0});
+    std::vector<Collider*> found;
+    physics.overlapBox({0.85f, 0}, {0.2f, 0.2f}, found);
+    ASSERT_EQ(found.size(), 1u);
+    k.change(c);
+    physics.overlapBox({0.85f, 0}, {0.2f, 0.2f}, found);
+    EXPECT_EQ(found.size(), k.foundAfter ? 1u : 0u);
+    world.destroy(parent);
+    world.flushDestroys();
+  }
+  // A collider that is switched back on is found again.
+  Collider& c = box("Crate", {0, 0}, {1, 1}, false, false);
+  c.setEnabled(false);
+  EXPECT_TRUE(physics.overlapBox({0, 0}, {0.2f, 0.2f}).empty());
+  c.setEnabled(true);
+  EXPECT_EQ(physics.overlapBox({0, 0}, {0.2f, 0.2f}).size(), 1u);
+}
+
 struct SeparationCase {
   const char* what;
   Vec2 posA, sizeA;
