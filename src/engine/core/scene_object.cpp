@@ -69,6 +69,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   auto& oldList = parent_ ? parent_->children_ : world_->roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
+  world_->noteStructureChange();
   moved();
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
   if (keepWorld) {
@@ -180,7 +181,7 @@ void SceneObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   ++componentsVersion_;
-  world_->noteChange();
+  world_->noteStructureChange();
   world_->registerComponent(ref);
   if (hooksLive_ && activeInHierarchy_ && !destroyed_) {
     ref.created_ = true;
@@ -200,7 +201,7 @@ void SceneObject::removeComponent(Component& c) {
   }
   c.removed_ = true;
   ++componentsVersion_;
-  world_->noteChange();
+  world_->noteStructureChange();
   c.stopAllRoutines();
   world_->dirty_ = true;
 }

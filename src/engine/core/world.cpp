@@ -16,6 +16,7 @@ SceneObject& World::makeObject(std::string name, SceneObject* parent, bool live)
   o.order_ = ++order_;
   o.hooksLive_ = live;
   roots_.push_back(&o);
+  noteStructureChange();
   if (parent) o.setParent(parent, false);
   return o;
 }
@@ -58,7 +59,7 @@ void World::destroy(SceneObject& obj, float delay) {
     return;
   }
   // Marked now so that no further hooks run; released at the end of the step.
-  noteChange();
+  noteStructureChange();
   markStack_.assign(1, &obj);
   while (!markStack_.empty()) {
     SceneObject* o = markStack_.back();
@@ -111,7 +112,7 @@ void World::destroyNow(SceneObject& obj) {
 
 void World::releaseObject(SceneObject& obj) {
   ++obj.componentsVersion_;
-  noteChange();
+  noteStructureChange();
   for (auto& c : obj.components_) {
     c->removed_ = true;
     c->expireHandles();

@@ -83,6 +83,9 @@ class World {
   // components an object has: while it stands still, what systems read from the scene
   // (through those) is as it was.
   std::uint64_t changeClock() const { return changeClock_; }
+  // Counts changes of the object trees alone: objects made, destroyed or given another parent,
+  // components added or removed.
+  std::uint64_t structureClock() const { return structureClock_; }
 
   // Time and randomness.
   Time& time() { return time_; }
@@ -170,8 +173,12 @@ class World {
   std::string pendingScene_, activeScene_;
   std::uint64_t order_ = 0, timerSeq_ = 0, routineIds_ = 0;
   std::uint64_t transformClock_ = 1;  // stamps transform changes; 0 means "never" to caches
-  std::uint64_t changeClock_ = 0;
+  std::uint64_t changeClock_ = 0, structureClock_ = 0;
   void noteChange() { ++changeClock_; }
+  void noteStructureChange() {
+    ++structureClock_;
+    ++changeClock_;
+  }
   bool dirty_ = false;
 };
 

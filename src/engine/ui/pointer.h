@@ -6,9 +6,9 @@ namespace eng {
 class Camera;
 
 struct PointerEvent {
-  int pointerId = 0;  // the mouse is 0; touch fingers get their own ids
-  Vec2 position;      // screen pixels, origin bottom-left
-  Vec2 delta;         // movement since the previous event of this pointer
+  int pointerId = 0;                    // the mouse is 0; touch fingers get their own ids
+  Vec2 position;                        // screen pixels, origin bottom-left
+  Vec2 delta;                           // movement since the previous event of this pointer
   const Camera* pressCamera = nullptr;  // null for canvases drawn over the screen
 };
 

@@ -51,6 +51,19 @@ UiSystem& UiSystem::install(World& w) {
 }
 
 void UiSystem::layout(World& w) {
+  // Only trees that hold UI need the walk: the top-most objects with a rectangle or a canvas are
+  // found again only after the trees change.
+  if (uiTopsAt_ != w.structureClock() || !uiTopsKnown_) {
+    uiTops_.clear();
+    auto find = [this](SceneObject& o) {
+      if (!o.find<Canvas>() && !o.find<UiRect>()) return true;
+      uiTops_.emplace_back(&o);
+      return false;
+    };
+    for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], find);
+    uiTopsAt_ = w.structureClock();
+    uiTopsKnown_ = true;
+  }
   auto visit = [this](SceneObject& o) {
     Canvas* c = o.find<Canvas>();
     if (c && c->isRoot() && c->overScreen()) {
@@ -62,7 +75,8 @@ void UiSystem::layout(World& w) {
     if (UiRect* r = o.find<UiRect>()) r->sync();
     return true;
   };
-  for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], visit);
+  for (std::size_t i = 0; i < uiTops_.size(); ++i)
+    if (SceneObject* top = uiTops_[i].get()) walk(*top, visit);
 }
 
 void UiSystem::beginFrame(World& w) {

@@ -46,6 +46,11 @@ class UiSystem : public System {
   void release(Press press, Vec2 position);
   Vec2 screen_{1280, 720};
   std::vector<Press> presses_;
+  // The top-most objects with a rectangle or a canvas, in tree order, as of structure clock
+  // uiTopsAt_.
+  std::vector<Ref<SceneObject>> uiTops_;
+  std::uint64_t uiTopsAt_ = 0;
+  bool uiTopsKnown_ = false;
 };
 
 // Adds the UI component types to the type registry.

@@ -185,6 +185,38 @@ TEST_F(Canvases, FieldChangesMoveTheObjectAndDirectWritesWin) {
   expectNear(o.position(), {100, 70}, "the pivot stays while the width grows");
 }
 
+// The layout walks only the trees that hold UI; trees that gain it later are laid out too.
+TEST_F(Canvases, TreesThatGainUiLaterAreLaidOut) {
+  frame();  // the UI trees as they stand are known now
+  // A second canvas deep under plain objects, made after the first layout.
+  SceneObject& holder = world.create("Level");
+  SceneObject& inner = world.create("Props", &holder);
+  SceneObject& second = world.create("Hud", &inner);
+  Canvas& c2 = second.add<Canvas>();
+  second.add<UiRect>();
+  c2.referenceResolution = {1000, 500};
+  SceneObject& badge = world.create("Badge", &second);
+  UiRect& r = badge.add<UiRect>();
+  r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+  r.anchoredPosition = {30, 40};
+  frame();
+  expectNear(badge.position(), {30, 40}, "a canvas made under plain objects");
+
+  // A plain object moved under the canvas and then given a rectangle.
+  SceneObject& loose = world.create("Loose", &holder);
+  frame();
+  loose.setParent(&canvasObject, false);
+  UiRect& lr = loose.add<UiRect>();
+  lr.anchorMin = lr.anchorMax = lr.pivot = {1, 1};
+  lr.anchoredPosition = {-10, -20};
+  frame();
+  expectNear(loose.position(), {990, 480}, "an object that joined a UI tree");
+
+  // The later canvas follows a new screen size like the first.
+  screen({2000, 1000});
+  expectNear(badge.position(), {60, 80}, "the later canvas rescaled");
+}
+
 TEST_F(Canvases, KeepPlaceHelpersKeepTheCorners) {
   SceneObject& o =
       element("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 10}, {200, 100}});
