@@ -9,6 +9,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/register_physics.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/platform_systems.h"
 #include "engine/render/register_render.h"
 #include "engine/render/renderer.h"
@@ -43,9 +44,11 @@ void installEngineSystems(World& world, const EngineOptions& options) {
   }
   UiSystem::install(world);
   // Headless runs never open a sound card.
-  AudioSystem::install(world, options.headless ? AudioSystem::Output::None
-                                               : AudioSystem::Output::Default);
+  AudioSystem::install(world,
+                       options.headless ? AudioSystem::Output::None : AudioSystem::Output::Default);
   platform::installPlatformSystems(world);
+  if (Window* window = options.window)
+    platform::Haptics::of(world)->setOutput([window](int ms) { window->rumble(ms); });
 }
 
 }  // namespace eng

@@ -24,6 +24,7 @@
 #include "game/player/character_controller.h"
 #include "game/player/keyboard_stick.h"
 #include "game/player/left_joystick.h"
+#include "game/player/on_screen_controls.h"
 #include "game/player/press_button.h"
 #include "game/progress/daily_reward.h"
 #include "game/progress/save_data.h"
@@ -53,6 +54,8 @@ void registerGameTypes() {
   t.add<LeftJoystick>();
   t.add<KeyboardStick>();
   t.add<PressButton>();
+  t.add<OnScreenControls>();
+  t.add<ThumbArea>();
   // Followers.
   t.add<MinionsData>();
   t.add<MinionBehaviour>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/ads.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/notices.h"
 #include "engine/platform/prefs.h"
 
@@ -21,6 +22,7 @@ class NoticeTimer final : public System {
 
 void installPlatformSystems(World& world) {
   Ads::install(world);
+  Haptics::install(world);
   world.addSystem(std::make_unique<NoticeTimer>());
 }
 

@@ -6,8 +6,8 @@ class World;
 
 namespace eng::platform {
 
-// The platform's per-frame services: the ad network (house adverts unless another is given
-// later) and the notice timer.
+// The platform's services: the ad network (house adverts unless another is given later), the
+// notice timer and the vibration pulses.
 void installPlatformSystems(World& world);
 
 }  // namespace eng::platform

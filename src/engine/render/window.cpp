@@ -116,6 +116,12 @@ void Window::pollEvents(Input* in) {
 
 bool Window::closeRequested() const { return impl_->closeRequested; }
 
+void Window::rumble(int milliseconds) {
+  // A pad without a motor refuses; nothing else to do about it.
+  for (SDL_GameController* p : impl_->pads)
+    SDL_GameControllerRumble(p, 0x6000, 0xC000, static_cast<Uint32>(milliseconds));
+}
+
 void Window::setFullscreen(bool on) {
   SDL_SetWindowFullscreen(impl_->window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   impl_->updateSizes();

@@ -36,6 +36,8 @@ class Window {
   Vec2 pixelSize() const;
   // Whether presenting waits for the display's refresh.
   bool vsync() const;
+  // A short rumble of every open gamepad that has a motor.
+  void rumble(int milliseconds);
   SDL_Renderer* sdlRenderer() const;
 
   struct Impl;

@@ -9,6 +9,7 @@
 #include "engine/core/reflect.h"
 #include "engine/ui/widgets.h"
 #include "game/common/hub.h"
+#include "game/common/vibration.h"
 #include "game/followers/minion_behaviour.h"
 #include "game/play/game_master.h"
 #include "game/play/minions_list.h"
@@ -111,6 +112,7 @@ void MinionsData::deliver() {
     if (auto* portal = childComponent<eng::AudioSource>(gameMaster.get(), hub::kPortalSound))
       portal->play();
     startRoutine(PortalSFX());
+    vibrate(world(), kDeliveryPulseMs);
   }
   // 32-bit score arithmetic, widened so that a huge delivery wraps instead of overflowing.
   const long long stacked = stackedMinions;

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/common/hub.h"
+#include "game/common/vibration.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/play/game_master.h"
 #include "game/player/left_joystick.h"
@@ -118,6 +119,7 @@ void CharacterController2D::onFrame() {
   if (dealDamage && damageAnim) {
     if (!dmgsnd) {
       playDamageSound();
+      vibrate(world(), kHitPulseMs);
       dmgsnd = true;
     }
     setAnim(false, false, true);
@@ -129,6 +131,7 @@ void CharacterController2D::onFrame() {
     velocity.y = 0;
     if (jumpButton) {
       playJumpSound();
+      vibrate(world(), kJumpPulseMs);
       setAnim(false, true, false);
       jumpButton = false;
       velocity.y = jumpVelocity();

@@ -28,7 +28,8 @@ void LeftJoystick::describe(eng::TypeBuilder<LeftJoystick>& t) {
       .field("joystickKnobDisplay", &LeftJoystick::joystickKnobDisplay)
       .field("inputVector", &LeftJoystick::inputVector)
       .field("unNormalizedInput", &LeftJoystick::unNormalizedInput)
-      .field("bgImageStartPosition", &LeftJoystick::bgImageStartPosition);
+      .field("bgImageStartPosition", &LeftJoystick::bgImageStartPosition)
+      .field("rightHalf", &LeftJoystick::rightHalf);
 }
 
 void LeftJoystick::onFirstFrame() {
@@ -76,19 +77,39 @@ void LeftJoystick::onPointerDrag(const eng::PointerEvent& e) {
   placeKnob(size);
 
   if (joystickStaysInFixedPosition || unNormalizedInput.length() <= inputVector.length()) return;
-  // Outside the ring: the background follows the finger, in the left half of the screen.
+  // Outside the ring: the background follows the finger, in its half of the screen.
+  if (!eng::Input::of(world())) return;
+  const Vec3 pos = object().position();
+  object().setPosition(within({pos.x + e.delta.x, pos.y + e.delta.y, pos.z}));
+}
+
+Vec3 LeftJoystick::within(Vec3 p) const {
   const eng::Input* input = eng::Input::of(world());
-  if (!input) return;
+  const eng::UiRect* rect = object().find<eng::UiRect>();
+  if (!input || !rect) return p;
   const Vec2 screen = input->screenSize();
   const float halfWidth = static_cast<float>(static_cast<int>(screen.x) / 2);
   // The position is in screen pixels, so the bounds take the ring's size on screen, not in
   // canvas units. A ring wider than half the screen keeps its right edge on the middle.
+  const Vec2 size = rect->size();
   const Vec3 scale = object().lossyScale();
-  const float width = std::min(size.x * std::fabs(scale.x), halfWidth);
+  const float width = size.x * std::fabs(scale.x);
   const float top = std::max(screen.y - size.y * std::fabs(scale.y), 0.0f);
+  // x is the right edge: in the left half by default, in the right one when swapped.
+  const float lo = rightHalf ? std::min(halfWidth + width, screen.x) : std::min(width, halfWidth);
+  const float hi = rightHalf ? screen.x : halfWidth;
+  return {eng::clampf(p.x, lo, hi), eng::clampf(p.y, 0, top), p.z};
+}
+
+void LeftJoystick::centreOn(Vec2 screen) {
+  const eng::UiRect* rect = object().find<eng::UiRect>();
+  if (!bgImage || !rect || joystickStaysInFixedPosition) return;
+  Vec3 c[4];
+  rect->worldCorners(c);
   const Vec3 pos = object().position();
-  object().setPosition({eng::clampf(pos.x + e.delta.x, width, halfWidth),
-                        eng::clampf(pos.y + e.delta.y, 0, top), pos.z});
+  // The position is the bottom-right corner: the centre lies half a ring to its left and up.
+  const Vec2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  object().setPosition(within({pos.x + screen.x - centre.x, pos.y + screen.y - centre.y, pos.z}));
 }
 
 void LeftJoystick::onPointerUp(const eng::PointerEvent&) {

@@ -1,0 +1,206 @@
+// The player's control settings in the shipped play scene: stored under their own keys and
+// clamped, and the joystick and jump button laid out, swapped, faded and brought to the thumb
+// as they ask, at phone and desktop sizes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "content/content_world.h"
+#include "engine/input/input.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/prefs.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
+#include "game/player/control_settings.h"
+#include "game/player/left_joystick.h"
+#include "game/player/on_screen_controls.h"
+#include "game/progress/start_level.h"
+
+namespace {
+
+using eng::Vec2;
+using game::ControlSettings;
+namespace platform = eng::platform;
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+Box boxOf(const eng::SceneObject& o) {
+  eng::Vec3 c[4];
+  o.find<eng::UiRect>()->worldCorners(c);
+  return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+struct Controls : ::testing::Test, ContentWorld {
+  Controls() { platform::Prefs::reset(); }
+  ~Controls() override { platform::Prefs::reset(); }
+
+  void play(Vec2 screen, const ControlSettings& s) {
+    s.store();
+    eng::Input::of(world)->setScreenSize(screen);
+    game::setStartLevel(0);
+    ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+    frames(3);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
+  }
+  eng::SceneObject& ring() { return *world.findByPath("/Canvas/JoystickHandler"); }
+  eng::SceneObject& jump() { return *world.findByPath("/Canvas/JumpButton"); }
+  game::LeftJoystick& stick() { return *ring().find<game::LeftJoystick>(); }
+  game::OnScreenControls& controls() {
+    return *world.findByPath("/Canvas/Controls")->find<game::OnScreenControls>();
+  }
+  void pointer(eng::PointerSample::Kind kind, Vec2 at) {
+    eng::Input::of(world)->addPointer({kind, 1, at});
+    frames(1);
+  }
+};
+
+TEST_F(Controls, StoredUnderTheirOwnKeysAndClampedToTheirRanges) {
+  EXPECT_EQ(ControlSettings::load(), ControlSettings{}) << "nothing stored gives the defaults";
+  struct Case {
+    int size, opacity, left, follow, vibration;
+    ControlSettings want;
+  } cases[] = {
+      {120, 60, 1, 1, 0, {120, 60, true, true, false}},
+      {79, 29, 0, 0, 1, {80, 30, false, false, true}},
+      {141, 101, 7, -1, 2, {140, 100, true, true, true}},
+      {-2147483647 - 1, 2147483647, 0, 0, 0, {80, 100, false, false, false}},
+  };
+  auto& prefs = platform::Prefs::get();
+  for (const Case& c : cases) {
+    prefs.setInt(game::kControlSizeKey, c.size);
+    prefs.setInt(game::kControlOpacityKey, c.opacity);
+    prefs.setInt(game::kLeftHandedKey, c.left);
+    prefs.setInt(game::kFollowThumbKey, c.follow);
+    prefs.setInt(game::kVibrationKey, c.vibration);
+    EXPECT_EQ(ControlSettings::load(), c.want) << c.size << " " << c.opacity;
+  }
+  ControlSettings{200, 10, true, false, false}.store();
+  EXPECT_EQ(prefs.getInt("controls.size"), 140) << "stored clamped";
+  EXPECT_EQ(prefs.getInt("controls.opacity"), 30);
+  EXPECT_EQ(prefs.getInt("controls.leftHanded"), 1);
+  EXPECT_EQ(prefs.getInt("controls.followThumb"), 0);
+  EXPECT_EQ(prefs.getInt("controls.vibration"), 0);
+}
+
+// At every size the two controls and their touch areas stay on the screen and apart, on the
+// sides the player chose; each area reaches beyond its picture.
+TEST_F(Controls, SizesAndSidesFitEveryScreen) {
+  const Vec2 screens[] = {{640, 360},  {1280, 720},  {915, 412},   {2400, 1080},
+                          {1024, 768}, {2778, 1284}, {3200, 1440}, {844, 390}};
+  for (const bool left : {false, true})
+    for (const int size : {80, 100, 140})
+      for (const Vec2 screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " size " << size
+                                        << (left ? " left-handed" : ""));
+        ContentWorld again;  // a fresh world and data folder for each case
+        platform::Prefs::reset();
+        ControlSettings{size, 100, left, false, true}.store();
+        eng::Input::of(again.world)->setScreenSize(screen);
+        game::setStartLevel(0);
+        ASSERT_TRUE(again.world.loadSceneNow("GamePlay"));
+        for (int i = 0; i < 3; ++i) again.world.frame(1.0f / 60);
+        eng::SceneObject* ringObj = again.world.findByPath("/Canvas/JoystickHandler");
+        eng::SceneObject* jumpObj = again.world.findByPath("/Canvas/JumpButton");
+        const Box ring = boxOf(*ringObj), button = boxOf(*jumpObj);
+        const Box ringArea = boxOf(*ringObj->findChild("TouchArea"));
+        const Box jumpArea = boxOf(*jumpObj->findChild("TouchArea"));
+        EXPECT_EQ(ring.x1 < button.x0, !left) << "the joystick's side";
+        for (const Box& b : {ring, button, ringArea, jumpArea}) {
+          EXPECT_GE(b.x0, -0.5f);
+          EXPECT_GE(b.y0, -0.5f);
+          EXPECT_LE(b.x1, screen.x + 0.5f);
+          EXPECT_LE(b.y1, screen.y + 0.5f);
+        }
+        EXPECT_FALSE(overlap(ringArea, jumpArea));
+        EXPECT_FALSE(overlap(ring, button));
+        EXPECT_GT(ringArea.x1 - ringArea.x0, ring.x1 - ring.x0);
+        EXPECT_GT(jumpArea.x1 - jumpArea.x0, button.x1 - button.x0);
+        EXPECT_NEAR(ring.x1 - ring.x0, 320 * size / 100.0f * ringObj->lossyScale().x, 0.01f);
+        platform::Prefs::reset();
+      }
+}
+
+TEST_F(Controls, TheDefaultsKeepTheAuthoredLayout) {
+  play({1280, 720}, ControlSettings{});
+  // The template's ring: 320 units centred at (270, 270) from the bottom-left, at scale 2/3.
+  const Box box = boxOf(ring());
+  EXPECT_NEAR(box.x0, (270 - 160) * 2.0f / 3, 0.01f);
+  EXPECT_NEAR(box.x1, (270 + 160) * 2.0f / 3, 0.01f);
+  EXPECT_FALSE(world.findByPath("/Canvas/ThumbArea")->activeSelf());
+  EXPECT_FALSE(stick().rightHalf);
+}
+
+TEST_F(Controls, APressInTheJoysticksHalfBringsTheRingUnderTheThumb) {
+  play({915, 412}, ControlSettings{140, 100, false, true, true});
+  const Vec2 at{330, 300};  // well outside the ring, in the left half
+  ASSERT_FALSE(overlap(boxOf(ring()), {at.x - 1, at.y - 1, at.x + 1, at.y + 1}));
+  pointer(eng::PointerSample::Down, at);
+  const Box placed = boxOf(ring());
+  EXPECT_NEAR((placed.x0 + placed.x1) / 2, at.x, 0.01f);
+  EXPECT_NEAR((placed.y0 + placed.y1) / 2, at.y, 0.01f);
+  EXPECT_TRUE(stick().held());
+  EXPECT_NEAR(stick().inputVector.length(), 0, 1e-5f) << "as a press at the ring's centre";
+  // From there the joystick's own drag and release rules apply.
+  pointer(eng::PointerSample::Move, {at.x + 40, at.y});
+  EXPECT_GT(stick().inputVector.x, 0.3f);
+  pointer(eng::PointerSample::Up, {at.x + 40, at.y});
+  EXPECT_FALSE(stick().held());
+  EXPECT_EQ(stick().inputVector, (eng::Vec3{0, 0, 0}));
+
+  // Near the middle the ring stays whole in its half.
+  pointer(eng::PointerSample::Down, {455, 200});
+  EXPECT_LE(boxOf(ring()).x1, 457.5f + 0.01f);
+  pointer(eng::PointerSample::Up, {455, 200});
+}
+
+TEST_F(Controls, KeysFadeTheControlsAndTheFirstTouchBringsThemBackAndActs) {
+  play({1280, 720}, ControlSettings{100, 60, false, false, true});
+  const eng::Image& ringImage = *ring().find<eng::Image>();
+  EXPECT_NEAR(ringImage.color.a, 0.6f, 1e-4f) << "the opacity setting";
+  eng::Input::of(world)->setAxis({1, 0});
+  frames(30);
+  EXPECT_EQ(controls().shown(), 0.0f);
+  EXPECT_EQ(ringImage.color.a, 0.0f);
+  EXPECT_EQ(jump().find<eng::Image>()->color.a, 0.0f);
+  eng::Input::of(world)->setAxis({0, 0});
+  frames(5);
+  EXPECT_EQ(controls().shown(), 0.0f) << "letting go of the keys is still the keys";
+  // The first touch lands on the faded ring and steers.
+  const Box r = boxOf(ring());
+  pointer(eng::PointerSample::Down, {r.x1 - 5, (r.y0 + r.y1) / 2});
+  EXPECT_TRUE(stick().held());
+  EXPECT_GT(stick().inputVector.x, 0.9f);
+  frames(30);
+  EXPECT_EQ(controls().shown(), 1.0f);
+  EXPECT_NEAR(ringImage.color.a, 0.6f, 1e-4f);
+}
+
+TEST_F(Controls, VibrationFollowsTheSetting) {
+  for (const bool on : {true, false}) {
+    platform::Prefs::reset();
+    ContentWorld fresh;
+    ControlSettings s;
+    s.vibration = on;
+    s.store();
+    game::setStartLevel(0);
+    ASSERT_TRUE(fresh.world.loadSceneNow("GamePlay"));
+    platform::Haptics& haptics = *platform::Haptics::of(fresh.world);
+    EXPECT_EQ(haptics.enabled(), on);
+    for (int i = 0; i < 60; ++i) fresh.world.frame(1.0f / 60);  // lands
+    eng::Input::of(fresh.world)->pressKey("space");
+    for (int i = 0; i < 5; ++i) fresh.world.frame(1.0f / 60);
+    EXPECT_EQ(haptics.pulses(), on ? 1 : 0) << "one pulse for the jump";
+    platform::Prefs::reset();
+  }
+}
+
+}  // namespace
