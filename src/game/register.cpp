@@ -9,6 +9,7 @@
 #include "game/followers/portal_anim.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/followers/wobblet_sfx.h"
+#include "game/menus/control_settings_view.h"
 #include "game/menus/counted_score.h"
 #include "game/menus/hud_widgets.h"
 #include "game/menus/level_select_nav.h"
@@ -73,6 +74,7 @@ void registerGameTypes() {
   t.add<LevelSelectNav>();
   t.add<LoadLevel>();
   t.add<DiamondsAdded>();
+  t.add<ControlSettingsView>();
   t.add<CarriedCredit>();
   t.add<StarsAnim>();
   t.add<Fade>();

@@ -12,6 +12,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
+#include "game/menus/control_settings_view.h"
 #include "game/player/control_settings.h"
 #include "game/player/left_joystick.h"
 #include "game/player/on_screen_controls.h"
@@ -201,6 +202,40 @@ TEST_F(Controls, VibrationFollowsTheSetting) {
     EXPECT_EQ(haptics.pulses(), on ? 1 : 0) << "one pulse for the jump";
     platform::Prefs::reset();
   }
+}
+
+// The settings view stores every change at once, and its preview shows the controls as the
+// play scene will place them.
+TEST_F(Controls, TheSettingsViewStoresAndPreviewsEveryChange) {
+  ASSERT_TRUE(world.loadSceneNow("Menu"));
+  frames(2);
+  eng::SceneObject* window = world.findByPath("/SettingsCanvas/Window");
+  ASSERT_NE(window, nullptr);
+  auto& view = *window->find<game::ControlSettingsView>();
+  EXPECT_EQ(view.settings(), ControlSettings{});
+  view.sizeSlider->setValue(139.6f);
+  view.opacitySlider->setValue(10);  // the slider's own range stops it at 30
+  frames(1);
+  view.ToggleLeftHanded();
+  view.ToggleFollowThumb();
+  view.ToggleVibration();
+  frames(1);
+  EXPECT_EQ(ControlSettings::load(), (ControlSettings{140, 30, true, true, false}));
+  EXPECT_EQ(view.sizeText->text, "140 %");
+  EXPECT_TRUE(view.leftHandedCheck->enabled());
+  EXPECT_FALSE(view.vibrationCheck->enabled());
+  EXPECT_FALSE(platform::Haptics::of(world)->enabled());
+  const Box small = boxOf(view.previewJoystick->object());
+  const Box smallJump = boxOf(view.previewJump->object());
+  EXPECT_GT(small.x0, smallJump.x1) << "swapped in the preview";
+  EXPECT_NEAR(view.previewJoystick->object().find<eng::Image>()->color.a, 0.3f, 1e-4f);
+
+  // The play scene then starts with them.
+  game::setStartLevel(0);
+  ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+  frames(3);
+  EXPECT_EQ(controls().settings(), (ControlSettings{140, 30, true, true, false}));
+  EXPECT_GT(boxOf(ring()).x0, boxOf(jump()).x1);
 }
 
 }  // namespace
