@@ -203,6 +203,27 @@ TEST(JoystickDrag, StaysInTheLeftHalfOnEveryScreen) {
   }
 }
 
+// Swapped for the left hand, the ring keeps to the right half; brought to a thumb, it centres
+// under it as far as its half allows, unless it is fixed.
+TEST_F(JoystickTest, SwappedRingKeepsToTheRightHalfAndComesToTheThumb) {
+  build();
+  stick->rightHalf = true;
+  stick->centreOn({900, 300});
+  EXPECT_EQ(bgPosition(), (Vec3{1000, 200, 0})) << "centred under the point";
+  press({900, 300});
+  EXPECT_NEAR(stick->inputVector.length(), 0, 1e-6) << "a press at the centre";
+  drag({-2000, 300});
+  EXPECT_EQ(bgPosition().x, 840) << "the left edge on the middle";
+  drag({3000, 300});
+  EXPECT_EQ(bgPosition().x, 1280);
+  lift({3000, 300});
+  stick->centreOn({100, 700});
+  EXPECT_EQ(bgPosition(), (Vec3{840, 520, 0})) << "kept in its half and on the screen";
+  stick->joystickStaysInFixedPosition = true;
+  stick->centreOn({1000, 300});
+  EXPECT_EQ(bgPosition(), (Vec3{840, 520, 0}));
+}
+
 TEST_F(JoystickTest, FixedJoystickNeverMoves) {
   build();
   stick->joystickStaysInFixedPosition = true;
