@@ -7,6 +7,7 @@ namespace tumbix {
 
 struct Options {
   bool headless = false;
+  bool verbose = false;   // the libraries' own diagnostics reach stderr
   long long frames = -1;  // -1: run until the window closes
   std::string scene = "Menu";
   unsigned long long seed = 1;

@@ -18,6 +18,7 @@ static const char* kHelp =
     "  --help                     show this help and exit\n"
     "  --version                  print the version and exit\n"
     "  --headless                 run without a window or sound card\n"
+    "  --verbose                  let the sound and display libraries print their own messages\n"
     "  --frames N                 run N frames, then print a JSON summary and exit\n"
     "                             (headless default 600)\n"
     "  --scene NAME               first scene to load (default Menu)\n"
@@ -92,6 +93,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       return 0;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--frames") {
       const char* v = value("a number");
       if (!v) return 2;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content_dir.h"
 #include "app/summary.h"
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/house_ads.h"
+#include "engine/platform/library_noise.h"
 #include "engine/platform/notices.h"
 #include "engine/platform/prefs.h"
 #include "engine/register.h"
@@ -42,7 +44,10 @@ std::unique_ptr<Session> Session::start(const Options& options, int& exitCode) {
 }
 
 int Session::setUp() {
-  if (!opt_.contentDir.empty()) eng::Assets::setRoot(opt_.contentDir);
+  // --content-dir, else an installed game's own content, else the build's source tree.
+  eng::platform::LibraryNoise::setVerbose(opt_.verbose);
+  const std::string content = opt_.contentDir.empty() ? installedContentDir() : opt_.contentDir;
+  if (!content.empty()) eng::Assets::setRoot(content);
   if (!opt_.dataDir.empty()) eng::platform::setDataDir(opt_.dataDir);
 
   if (!opt_.replay.empty()) {
@@ -92,7 +97,7 @@ int Session::setUp() {
     std::string error;
     window_ = eng::Window::open(ws, error);
     if (!window_) {
-      std::fprintf(stderr, "tumbix: %s (--headless runs without a window)\n", error.c_str());
+      std::fprintf(stderr, "tumbix: %s; tumbix --headless runs without one\n", error.c_str());
       return 1;
     }
   }

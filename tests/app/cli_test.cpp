@@ -79,6 +79,7 @@ std::optional<int> parse(std::vector<std::string> args, tumbix::Options& o) {
 
 // Every option the parser takes, with a value it accepts.
 const std::vector<std::vector<std::string>> kOptions = {{"--headless"},
+                                                        {"--verbose"},
                                                         {"--frames", "3"},
                                                         {"--scene", "Menu"},
                                                         {"--level", "4"},

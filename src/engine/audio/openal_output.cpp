@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/core/log.h"
+#include "engine/platform/library_noise.h"
 
 namespace eng::audio {
 namespace {
@@ -54,7 +55,13 @@ ALCdevice* openLoopback([[maybe_unused]] int rate, std::string& why) {
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int loopbackRate) {
   std::string why;
-  ALCdevice* d = loopback ? openLoopback(loopbackRate, why) : alcOpenDevice(nullptr);
+  ALCdevice* d = nullptr;
+  if (loopback) {
+    d = openLoopback(loopbackRate, why);
+  } else {
+    platform::LibraryNoise quiet;
+    d = alcOpenDevice(nullptr);
+  }
   if (!d) {
     log::info("audio: " + (loopback ? why : std::string("no sound device")) + "; running silent");
     return nullptr;

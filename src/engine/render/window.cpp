@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/library_noise.h"
 #include "engine/render/texture_cache.h"
 
 namespace eng {
@@ -15,6 +18,7 @@ using render::SdlPtr;
 struct Window::Impl {
   bool closeRequested = false;
   bool vsync = false;
+  bool videoOpen = false;
   bool padsOpen = false;
   SdlPtr<SDL_Window> window;
   SdlPtr<SDL_Renderer> renderer;
@@ -33,40 +37,69 @@ struct Window::Impl {
     renderer.reset();
     window.reset();
     if (padsOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
+namespace {
+
+// SDL falls back to a driver that draws nowhere when there is no display.
+bool drawsNowhere(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string noDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  if (x && *x) return std::string("cannot reach the display ") + x;
+  if (w && *w) return std::string("cannot reach the display ") + w;
+  return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error) {
   // Touches come as finger events; the mouse never pretends to be a finger.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start video: ") + SDL_GetError();
-    return nullptr;
-  }
   auto impl = std::make_unique<Impl>();
-  impl->padsOpen = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!impl->padsOpen) log::info(std::string("no gamepads: ") + SDL_GetError());
-  impl->window.reset(SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!impl->window) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
+  {
+    platform::LibraryNoise quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot start video: ") + SDL_GetError();
+      return nullptr;
+    }
+    impl->videoOpen = true;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (drawsNowhere(SDL_GetCurrentVideoDriver()) && !(chosen && *chosen)) {
+      error = noDisplay();
+      return nullptr;
+    }
+    impl->padsOpen = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->padsOpen) error = SDL_GetError();
+    impl->window.reset(SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!impl->window) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return nullptr;
+    }
+    const Uint32 vsync = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl->renderer.reset(
+        SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+    if (!impl->renderer)
+      impl->renderer.reset(
+          SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE | vsync));
+    if (!impl->renderer) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return nullptr;
+    }
   }
-  const Uint32 vsync = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  impl->renderer.reset(
-      SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-  if (!impl->renderer)
-    impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE | vsync));
-  if (!impl->renderer) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!impl->padsOpen) log::info("no gamepads: " + error);
+  error.clear();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(impl->renderer.get(), &info) == 0) {
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
