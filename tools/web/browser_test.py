@@ -9,8 +9,8 @@ Screenshots go to build/web-test/.
 """
 
 import base64
-import functools
-import http.server
+import gzip
+import json
 import os
 import shutil
 import sys
@@ -21,6 +21,8 @@ import traceback
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+
+import webserver
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WEB_DIR = os.path.join(ROOT, "build", "web")
@@ -48,23 +50,34 @@ def fail(msg):
 
 
 class Server:
-    """build/web over HTTP on a free port of 127.0.0.1, in a thread of this process."""
+    """A copy of build/web served by tools/web/serve's server on a free port of 127.0.0.1, in a
+    thread of this process. It can be stopped and started again on the same port (the network
+    cut and back), and a case may change the copy (a new build)."""
 
-    def __init__(self, directory):
-        handler = functools.partial(Quiet, directory=directory)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    def __init__(self, build_dir):
+        self.dir = tempfile.mkdtemp(prefix="tumbix-web-")
+        shutil.copytree(build_dir, self.dir, dirs_exist_ok=True)
+        self.port = 0
+        self.httpd = None
+        self.start()
+
+    def start(self):
+        self.httpd = webserver.Server(self.dir, port=self.port)
         self.port = self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        self.httpd.cut()
+        self.httpd = None
 
+    def sent(self):
+        """Body bytes sent so far."""
+        return self.httpd.sent
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+    def close(self):
+        if self.httpd:
+            self.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 class Phone:
@@ -97,7 +110,10 @@ class Phone:
     def cdp(self, method, **params):
         return self.driver.execute_cdp_cmd(method, params)
 
-    def js(self, script, *args):
+    def js(self, script, *args, run="sync"):
+        """Runs `script` in the page; with run="async" it returns through its last argument."""
+        if run == "async":
+            return self.driver.execute_async_script(script, *args)
         return self.driver.execute_script(script, *args)
 
     def viewport(self, width, height):
@@ -182,6 +198,41 @@ def new_player_menu(p):
         fail(f"canvas {p.canvas()}, not the screen")
     time.sleep(0.5)
     p.shot("menu-daily-reward.png")
+
+
+@case
+def installable_and_kept(p):
+    """The page is an installable web app (a manifest with its icons, full screen and sideways,
+    and a service worker), and the first visit leaves the whole game in the worker's cache.
+    Reports what that first visit took from the network."""
+    manifest = p.cdp("Page.getAppManifest")
+    if manifest.get("errors"):
+        fail(f"manifest errors: {manifest['errors']}")
+    m = json.loads(manifest["data"])
+    if (m.get("display"), m.get("orientation")) != ("fullscreen", "landscape"):
+        fail(f"manifest: display {m.get('display')}, orientation {m.get('orientation')}")
+    sizes = {i["sizes"] for i in m["icons"]}
+    if not {"192x192", "512x512"} <= sizes:
+        fail(f"manifest icons {sizes}")
+    build = p.js("return tumbixBuild")
+    p.until("the game in the worker's cache", lambda: p.js("""
+        const done = arguments[arguments.length - 1];
+        navigator.serviceWorker.ready
+          .then(() => caches.open('tumbix-' + tumbixBuild)).then((c) => c.keys())
+          .then((keys) => done(keys.length), () => done(-1));""", run="async"),
+        lambda n: n >= 8, 60)
+    p.until("the worker in control", lambda: p.js("return !!navigator.serviceWorker.controller"), bool)
+    errors = p.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        fail(f"not installable: {errors}")
+    sizes = p.js("""return performance.getEntriesByType('resource')
+                      .filter((e) => /tumbix\\.(js|wasm|data)/.test(e.name))
+                      .map((e) => [e.name.replace(/.*\\//, '').replace(/\\?.*/, ''),
+                                   e.encodedBodySize, e.decodedBodySize])""")
+    for name, encoded, decoded in sizes:
+        print(f"browser-test: {name}: {encoded} bytes over the network for {decoded}")
+    print(f"browser-test: first visit of build {build}: {p.server.sent()} bytes sent in all"
+          " (page, game and the worker's copy)")
 
 
 @case
@@ -270,6 +321,41 @@ def returning_player(p):
     p.shot("menu-reloaded.png")
 
 
+@case
+def starts_offline(p):
+    """With the network cut after the first visits, the page starts from the service worker's
+    cache, and the player's progress with it."""
+    p.server.stop()
+    try:
+        s = p.open()
+        if s["scene"] != "Menu" or s["diamonds"] != 10:
+            fail(f"offline: {s}")
+        time.sleep(0.5)
+        p.shot("menu-offline.png")
+    finally:
+        p.server.start()
+
+
+@case
+def new_build_replaces_the_kept_one(p):
+    """A new build served: the next start runs it, with the player's progress."""
+    old = p.js("return tumbixBuild")
+    new = "".join(reversed(old))
+    for name in ("tumbix.html", "sw.js"):
+        path = os.path.join(p.server.dir, name)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new))
+        with open(path, "rb") as f, gzip.open(path + ".gz", "wb") as z:
+            z.write(f.read())
+    s = p.open()
+    if p.js("return tumbixBuild") != new:
+        fail(f"still build {old} after build {new} was served")
+    if s["scene"] != "Menu" or s["diamonds"] != 10:
+        fail(f"the new build: {s}")
+
+
 def main():
     if not os.path.exists(os.path.join(WEB_DIR, "tumbix.html")):
         fail("no build/web/tumbix.html: run tools/web/build")
@@ -292,7 +378,7 @@ def main():
     finally:
         if phone:
             phone.close()
-        server.stop()
+        server.close()
     print("browser-test: ok (screenshots in build/web-test)")
 
 
