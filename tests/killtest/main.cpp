@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/clock.h"
@@ -37,18 +38,6 @@ struct Run {
   unsigned long long seed = 1;
   bool ownWork = false;
 };
-
-std::string addDays(const std::string& yyyymmdd, int days) {
-  using namespace std::chrono;
-  const int n = std::stoi(yyyymmdd);
-  const year_month_day d{year{n / 10000}, month{static_cast<unsigned>(n / 100 % 100)},
-                         day{static_cast<unsigned>(n % 100)}};
-  const year_month_day e{sys_days{d} + std::chrono::days{days}};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02u%02u", static_cast<int>(e.year()),
-                static_cast<unsigned>(e.month()), static_cast<unsigned>(e.day()));
-  return buf;
-}
 
 // The last daily check's date in a save state, or "".
 std::string lastCheck(const std::string& save) {
@@ -99,7 +88,9 @@ Plan KillTest::makePlan(const killtest::DataState& before) {
   if (daily) {
     // Mostly the next day (the streak goes on), sometimes a gap, now and then the same day.
     const int r = rng_.range(0, 20);
-    p.date = r < 15 ? addDays(date, 1) : r < 18 ? addDays(date, rng_.range(2, 6)) : date;
+    p.date = r < 15   ? eng::date::addDays(date, 1)
+             : r < 18 ? eng::date::addDays(date, rng_.range(2, 6))
+                      : date;
     p.scene = "Menu";
     p.goal = Plan::Goal::Claim;
     p.frames = 100 + rng_.range(0, 60);
@@ -109,7 +100,7 @@ Plan KillTest::makePlan(const killtest::DataState& before) {
   p.level = rng_.range(0, levels_);
   if (!creatures_.count(p.level))
     creatures_[p.level] = killtest::creatureCount(p.level, r_.contentDir);
-  p.date = rng_.range(0, 10) < 3 ? addDays(date, 1) : date;
+  p.date = rng_.range(0, 10) < 3 ? eng::date::addDays(date, 1) : date;
   p.scene = "GamePlay";
   p.goal = rng_.range(0, 10) < 7 ? Plan::Goal::NextLevel : Plan::Goal::ToMenu;
   // Every creature counted as delivered: the level completes in its first half second, with a

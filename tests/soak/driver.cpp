@@ -9,6 +9,7 @@
 
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
+#include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -49,18 +50,6 @@ const eng::Vec2 kScreens[] = {{1280, 720},  {1920, 1080}, {720, 1280}, {320, 240
 const char* const kHazardTags[] = {"Enemy", "Monster", "SteamPipe"};
 const char* const kZoneTags[] = {"Spring",    "Teleport",         "Turbo",
                                  "BonusArea", "EnteredBonusArea", "SteamPipeUp"};
-
-std::string addDays(const std::string& yyyymmdd, int days) {
-  using namespace std::chrono;
-  const int n = std::stoi(yyyymmdd);
-  const year_month_day d{year{n / 10000}, month{static_cast<unsigned>(n / 100 % 100)},
-                         day{static_cast<unsigned>(n % 100)}};
-  const year_month_day e{sys_days{d} + std::chrono::days{days}};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02u%02u", static_cast<int>(e.year()),
-                static_cast<unsigned>(e.month()), static_cast<unsigned>(e.day()));
-  return buf;
-}
 
 void collect(eng::SceneObject& o, std::vector<eng::SceneObject*>& out, bool activeOnly) {
   if (o.destroyed() || (activeOnly && !o.activeInHierarchy())) return;
@@ -145,7 +134,7 @@ void Driver::restartApp() {
     fail("save", "before a restart the save file holds " + describe(onDisk) + ", the game " +
                      describe(lastValues_));
   stopApp();
-  if (chance(0.5)) date_ = addDays(date_, chance(0.8) ? 1 : rng_.range(2, 40));
+  if (chance(0.5)) date_ = eng::date::addDays(date_, chance(0.8) ? 1 : rng_.range(2, 40));
   eng::platform::setDateOverride(date_);
   startApp();
   const game::PlayerData loaded = savedValues();
@@ -375,7 +364,7 @@ void Driver::act() {
   if (chance(0.01)) actInPlay();
   actOnAdverts();
   if (chance(0.0003)) {
-    date_ = addDays(date_, 1);
+    date_ = eng::date::addDays(date_, 1);
     eng::platform::setDateOverride(date_);
     ++counts_["dateChanges"];
   }

@@ -10,18 +10,6 @@ std::string& dateOverride() {
 }
 }  // namespace
 
-bool isDate(const std::string& s) {
-  if (s.size() != 8) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  const int year = std::stoi(s.substr(0, 4)), month = std::stoi(s.substr(4, 2)),
-            day = std::stoi(s.substr(6, 2));
-  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return day <= days[month - 1];
-}
-
 std::string localDate() {
   if (!dateOverride().empty()) return dateOverride();
   const std::time_t now = std::time(nullptr);

@@ -1,5 +1,6 @@
 #include "game/progress/daily_reward.h"
 
+#include "engine/core/date.h"
 #include "engine/core/reflect.h"
 #include "engine/platform/clock.h"
 #include "game/progress/save_data.h"
@@ -26,33 +27,6 @@ void DailyReward::describe(eng::TypeBuilder<DailyReward>& t) {
       .op("Claim", &DailyReward::Claim);
 }
 
-int dateNumber(const std::string& s) {
-  if (s.size() != 8) return 0;
-  int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (the civil-from-days inverse).
-static long daysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-bool isDayAfter(int today, int previous) {
-  if (today <= 0 || previous <= 0) return false;
-  const long t = daysFromCivil(today / 10000, today / 100 % 100, today % 100);
-  const long p = daysFromCivil(previous / 10000, previous / 100 % 100, previous % 100);
-  return t == p + 1;
-}
-
 static void setPulsing(eng::SceneObject* o, bool on) {
   if (PulsingScale* p = o ? o->find<PulsingScale>() : nullptr) p->setEnabled(on);
 }
@@ -70,18 +44,18 @@ void DailyReward::onFirstFrame() {
     data->lastCheckDate = today;
     setClaimPulsing(true);
     if (eng::Text* t = diamonds.get()) t->text = std::to_string(data->diamonds);
-    curDate = dateNumber(today);
+    curDate = eng::date::number(today);
     win.setLocalScale({1, 1, 1});
     showDay();
     return;
   }
   setClaimPulsing(true);
-  curDate = dateNumber(today);
-  const int previous = dateNumber(data->curDate);
+  curDate = eng::date::number(today);
+  const int previous = eng::date::number(data->curDate);
   if (data->lastCheckDate != today) {
     win.setLocalScale({1, 1, 1});
     // The calendar's next day, so a streak also runs on over month and year ends.
-    if (isDayAfter(curDate, previous)) {
+    if (eng::date::isDayAfter(curDate, previous)) {
       if (data->dailyStreak <= 4) data->dailyStreak += 1;
     } else {
       data->dailyStreak = 1;

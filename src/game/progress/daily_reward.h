@@ -36,10 +36,4 @@ class DailyReward final : public eng::Component {
   void setClaimPulsing(bool on);
 };
 
-// "yyyyMMdd" as the number its digits spell; 0 for anything else.
-int dateNumber(const std::string& yyyymmdd);
-
-// Whether the date `today` (yyyyMMdd as a number) is the calendar day after `previous`.
-bool isDayAfter(int today, int previous);
-
 }  // namespace game

@@ -125,16 +125,6 @@ TEST_F(Daily, SecondVisitTheSameDayKeepsTheWindowShut) {
   EXPECT_EQ(v->win->object().localScale(), (Vec3{0, 0, 0}));
 }
 
-TEST(DayAfter, FollowsTheCalendar) {
-  EXPECT_TRUE(game::isDayAfter(20261224, 20261223));
-  EXPECT_TRUE(game::isDayAfter(20270101, 20261231));
-  EXPECT_TRUE(game::isDayAfter(20000301, 20000229));  // 2000 is a leap year
-  EXPECT_TRUE(game::isDayAfter(19000301, 19000228));  // 1900 is not
-  EXPECT_FALSE(game::isDayAfter(20261223, 20261224));
-  EXPECT_FALSE(game::isDayAfter(20261223, 20261223));
-  EXPECT_FALSE(game::isDayAfter(20261224, 0));
-}
-
 TEST_F(Daily, FirstCheckEverShowsTheStreakAsAuthored) {
   auto v = visit("20261224", 0, "", "", 7);
   EXPECT_EQ(v->data->curDate, "20261224");
