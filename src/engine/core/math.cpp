@@ -38,36 +38,34 @@ float pingPong(float t) {
   return 1.0f - std::fabs(m - 1.0f);
 }
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+namespace {
+float dot(float a, float b) { return a * b; }
+
+// A critically damped spring toward target, stopped at the target rather than past it.
+template <class T>
+T damp(T current, T target, T& velocity, float smoothTime, float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * dt;
   const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  float result = target + (change + temp) * e;
-  if ((target - current) * (result - target) > 0) {
+  const T change = current - target;
+  const T temp = (velocity + change * omega) * dt;
+  velocity = (velocity - temp * omega) * e;
+  T result = target + (change + temp) * e;
+  if (dot(target - current, result - target) > 0) {
     result = target;
-    velocity = 0;
+    velocity = T{};
   }
   return result;
 }
+}  // namespace
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  return damp(current, target, velocity, smoothTime, dt);
+}
 
 Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const Vec3 change = current - target;
-  const Vec3 temp = (velocity + change * omega) * dt;
-  velocity = (velocity - temp * omega) * e;
-  Vec3 result = target + (change + temp) * e;
-  if (dot(target - current, result - target) > 0) {
-    result = target;
-    velocity = {};
-  }
-  return result;
+  return damp(current, target, velocity, smoothTime, dt);
 }
 
 Color toColor(ByteColor c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
