@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/command_line.h"
 #include "killtest/child.h"
 #include "killtest/data_state.h"
 #include "killtest/scripted_run.h"
@@ -264,23 +266,15 @@ nlohmann::json KillTest::report() const {
   return j;
 }
 
-bool whole(const char* s, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(s, &end, 10);
-  return end != s && *end == '\0' && out >= 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Run r;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "tumbix_killtest: %s needs a value\n", a.c_str());
-      return 2;
-    }
-    const char* v = argv[++i];
+  eng::platform::CommandLine args(argc, argv, "tumbix_killtest");
+  while (const char* option = args.next()) {
+    const std::string a = option;
+    const char* v = args.value();
+    if (!v) return 2;
     long long n = 0;
     if (a == "--app") {
       r.app = v;
@@ -290,19 +284,15 @@ int main(int argc, char** argv) {
       r.contentDir = v;
     } else if (a == "--report") {
       r.reportFile = v;
-    } else if (a == "--kills" && whole(v, n)) {
+    } else if (a == "--kills" && eng::platform::parseWhole(v, 0, LLONG_MAX, n)) {
       r.kills = n;
-    } else if (a == "--seed" && whole(v, n)) {
+    } else if (a == "--seed" && eng::platform::parseWhole(v, 0, LLONG_MAX, n)) {
       r.seed = static_cast<unsigned long long>(n);
     } else {
-      std::fprintf(stderr, "tumbix_killtest: bad option %s %s\n", a.c_str(), v);
-      return 2;
+      return args.fail("bad option " + a + " " + v);
     }
   }
-  if (r.app.empty()) {
-    std::fprintf(stderr, "tumbix_killtest: --app PATH is required\n");
-    return 2;
-  }
+  if (r.app.empty()) return args.fail("--app PATH is required");
   r.app = fs::absolute(r.app).string();
   eng::log::setEcho(false);
   return KillTest(std::move(r)).run();

@@ -3,33 +3,22 @@
 //               [--progress N] [--report FILE]
 // Prints the run's figures as one line of JSON; exits 1 when any check failed, 2 on a bad
 // command line.
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "engine/platform/command_line.h"
 #include "soak/driver.h"
-
-namespace {
-
-bool whole(const char* s, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(s, &end, 10);
-  return end != s && *end == '\0' && out >= 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   soak::Options opt;
   std::string reportFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "tumbix_soak: %s needs a value\n", a.c_str());
-      return 2;
-    }
-    const char* v = argv[++i];
+  eng::platform::CommandLine args(argc, argv, "tumbix_soak");
+  while (const char* option = args.next()) {
+    const std::string a = option;
+    const char* v = args.value();
+    if (!v) return 2;
     long long n = 0;
     if (a == "--data-dir") {
       opt.dataDir = v;
@@ -37,9 +26,8 @@ int main(int argc, char** argv) {
       opt.contentDir = v;
     } else if (a == "--report") {
       reportFile = v;
-    } else if (!whole(v, n)) {
-      std::fprintf(stderr, "tumbix_soak: %s %s: expected a whole number\n", a.c_str(), v);
-      return 2;
+    } else if (!eng::platform::parseWhole(v, 0, LLONG_MAX, n)) {
+      return args.fail(a + " " + v + ": expected a whole number");
     } else if (a == "--frames") {
       opt.frames = n;
     } else if (a == "--seed") {
@@ -49,8 +37,7 @@ int main(int argc, char** argv) {
     } else if (a == "--progress") {
       opt.progressEvery = n;
     } else {
-      std::fprintf(stderr, "tumbix_soak: unknown option %s\n", a.c_str());
-      return 2;
+      return args.fail("unknown option " + a);
     }
   }
   bool ok = false;
