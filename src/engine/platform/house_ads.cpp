@@ -5,15 +5,11 @@
 #include <functional>
 
 namespace eng::platform {
-namespace {
-const char* const kBannerText = "Tumbix: gather every Wobblet!";
-const char* const kTitle = "Tumbix";
-}  // namespace
-
 // State of the network that its adverts reach through a weak handle: once the network is gone,
 // calls on a leftover advert do nothing.
 struct HouseAdNetwork::Shared {
   HouseAdConfig config;
+  HouseAdCopy copy;
   std::vector<std::function<void()>> queue, draining;
   std::vector<std::shared_ptr<Banner>> banners;  // until destroyed, whoever holds a handle
   std::shared_ptr<Rewarded> showing;             // the full-screen advert, while it is up
@@ -149,6 +145,7 @@ HouseAdNetwork::~HouseAdNetwork() = default;
 
 void HouseAdNetwork::configure(const HouseAdConfig& config) { shared_->config = config; }
 const HouseAdConfig& HouseAdNetwork::config() const { return shared_->config; }
+void HouseAdNetwork::setCopy(HouseAdCopy copy) { shared_->copy = std::move(copy); }
 
 std::shared_ptr<BannerView> HouseAdNetwork::createBanner(const std::string& adUnitId, AdSize,
                                                          AdPosition position) {
@@ -200,14 +197,14 @@ void HouseAdNetwork::describe(Vec2 screen, HouseAdScene& out) const {
     if (b->visible()) {
       out.banners.emplace_back();
       out.banners.back().box = bannerBox(screen, b->position());
-      out.banners.back().text = kBannerText;
+      out.banners.back().text = s.copy.banner;
     }
   out.fullScreen = s.showing != nullptr;
   out.screen = {{0, 0}, screen};
   out.closeButton = closeButtonBox(screen);
   out.secondsLeft = static_cast<int>(std::ceil(s.countdown));
   out.rewardReady = out.fullScreen && s.countdown <= 0;
-  out.title = kTitle;
+  out.title = s.copy.title;
   if (!out.fullScreen)
     out.message.clear();
   else if (out.rewardReady)

@@ -53,6 +53,12 @@ struct HouseAdScene {
   Box closeButton;             // the close control, top-right
 };
 
+// What the adverts say: the full-screen advert's headline and the banners' line, in the game's
+// words.
+struct HouseAdCopy {
+  std::string title, banner;
+};
+
 class HouseAdNetwork final : public AdNetwork {
  public:
   explicit HouseAdNetwork(HouseAdConfig config = {});
@@ -60,6 +66,8 @@ class HouseAdNetwork final : public AdNetwork {
   // Applies to requests and shows made from now on.
   void configure(const HouseAdConfig& config);
   const HouseAdConfig& config() const;
+  // Applies to what is drawn from now on; the adverts say nothing until it is given.
+  void setCopy(HouseAdCopy copy);
 
   std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
                                            AdPosition position) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/platform/settings.h"
+#include "game/ads/house_copy.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void Banner::describe(eng::TypeBuilder<Banner>& t) {
 void Banner::RequestBanner() {
   eng::platform::Ads* ads = eng::platform::Ads::of(world());
   if (!ads) return;  // a world without an ad network shows no banner
+  useHouseAdCopy(*ads);
   // Like an SDK's view, the banner made before stays where it is.
   bannerView = ads->network().createBanner(eng::platform::settings().bannerAdUnitId,
                                            eng::platform::AdSize::SmartBanner,

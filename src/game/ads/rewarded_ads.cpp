@@ -10,6 +10,7 @@
 #include "engine/core/reflect.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/house_copy.h"
 #include "game/common/hub.h"
 #include "game/menus/hud_widgets.h"
 #include "game/play/game_master.h"
@@ -47,6 +48,7 @@ std::string rewardAmountText(double amount) {
 std::shared_ptr<eng::platform::RewardedAd> RewardedAds::createAd() {
   eng::platform::Ads* ads = eng::platform::Ads::of(world());
   if (!ads) return nullptr;  // a world without an ad network has no adverts
+  useHouseAdCopy(*ads);
   return ads->network().createRewarded(eng::platform::settings().rewardedAdUnitId);
 }
 

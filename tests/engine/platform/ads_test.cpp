@@ -172,6 +172,7 @@ TEST_F(AdsTest, APressOnTheCloseControlClosesAndThePressIsTheAdverts) {
 
 TEST_F(AdsTest, BannersShowOnceLoadedUntilHiddenOrDestroyed) {
   HouseAdScene scene;
+  house.setCopy({"Title", "Words of the game"});
   auto banner = ads.network().createBanner("house-banner", AdSize::SmartBanner, AdPosition::Top);
   banner->load(AdRequest{});
   house.describe({1280, 720}, scene);
@@ -183,7 +184,7 @@ TEST_F(AdsTest, BannersShowOnceLoadedUntilHiddenOrDestroyed) {
   EXPECT_EQ(scene.banners[0].box.min.x, 0);
   EXPECT_EQ(scene.banners[0].box.max.x, 1280);
   EXPECT_LT(scene.banners[0].box.min.y, 720);
-  EXPECT_FALSE(scene.banners[0].text.empty());
+  EXPECT_EQ(scene.banners[0].text, "Words of the game");
 
   banner->hide();
   house.describe({1280, 720}, scene);

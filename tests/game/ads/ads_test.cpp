@@ -69,6 +69,10 @@ TEST_F(AdsWorld, BannerIsRequestedAtTheEndOfEachFrameItsObjectIsEnabled) {
   ASSERT_TRUE(banner.bannerView);
   frames(1);  // the network reports the load
   EXPECT_EQ(visibleBanners(), 1u);
+  HouseAdScene scene;
+  house.describe({1280, 720}, scene);
+  EXPECT_EQ(scene.banners.at(0).text, "Tumbix: gather every Wobblet!");  // the game's words
+  EXPECT_EQ(scene.title, "Tumbix");
   auto first = banner.bannerView;
   o.setActive(false);
   o.setActive(true);
