@@ -19,6 +19,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "game/common/hub.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
@@ -100,8 +101,7 @@ const eng::SceneObject* tapTarget(eng::World& w, const Plan& plan, long long& wi
       return nullptr;
     return daily->claim.get();
   }
-  const eng::SceneObject* hub = game::findHub(w);
-  const auto* gm = hub ? hub->find<game::GameMaster>() : nullptr;
+  const game::GameMaster* gm = game::levelController(w);
   if (!gm || !gm->levelCompleteWin || !gm->levelCompleteWin->activeInHierarchy()) {
     windowFrames = 0;
     return nullptr;
@@ -222,11 +222,8 @@ int levelCount(const std::string& contentDir) {
 int creatureCount(int level, const std::string& contentDir) {
   int n = 0;
   probe(level, contentDir, [&](eng::World& w) {
-    const eng::SceneObject* hub = game::findHub(w);
-    const auto* gm = hub ? hub->find<game::GameMaster>() : nullptr;
-    if (gm && gm->curLevel)
-      if (const auto* list = gm->curLevel->find<game::MinionsList>())
-        n = static_cast<int>(list->minions.size());
+    if (const game::MinionsList* list = game::currentLevel(w))
+      n = static_cast<int>(list->minions.size());
   });
   return n;
 }

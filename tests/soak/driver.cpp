@@ -71,7 +71,7 @@ T* hubComponent(eng::World& w) {
 
 game::CharacterController2D* playerController(eng::World& w) {
   const game::GameMaster* gm = hubComponent<game::GameMaster>(w);
-  return gm && gm->player ? gm->player->find<game::CharacterController2D>() : nullptr;
+  return gm ? gm->player.find<game::CharacterController2D>() : nullptr;
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // Component U of the target scene object; null when the handle is empty, so a chain of
+  // bindings reads as one call.
+  template <class U>
+  U* find() const {
+    T* p = get();
+    return p ? p->template find<U>() : nullptr;
+  }
 
   const std::weak_ptr<const void>& token() const { return token_; }
   T* raw() const { return ptr_; }

@@ -39,9 +39,7 @@ void MinionsData::onEnable() {
   gameMaster = findHub(world());
 }
 
-GameMaster* MinionsData::controller() const {
-  return gameMaster ? gameMaster->find<GameMaster>() : nullptr;
-}
+GameMaster* MinionsData::controller() const { return gameMaster.find<GameMaster>(); }
 
 void MinionsData::onLateFrame() {
   if (playerSpawned) return;
@@ -167,7 +165,7 @@ void MinionsData::place() {
 
 void MinionsData::checkCompletion(const GameMaster& gm) {
   if (gm.minionsCount <= 0 || finishedMinions != gm.minionsCount) return;
-  const CharacterController2D* pc = gm.player ? gm.player->find<CharacterController2D>() : nullptr;
+  const CharacterController2D* pc = gm.player.find<CharacterController2D>();
   if (pc && pc->dealDamage) return;
   invoke("LevelComplete", 0.5f);
 }

@@ -16,8 +16,7 @@ void CountedScore::onEnable() {
 }
 
 void CountedScore::onFrame() {
-  const eng::SceneObject* hubObject = mainCam.get();
-  const GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  const GameMaster* gm = mainCam.find<GameMaster>();
   eng::Text* t = txt.get();
   if (!gm || !t) return;
   // Rounded: the count approaches the final score from below and may stop a hair short of it.

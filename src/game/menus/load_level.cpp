@@ -53,7 +53,7 @@ static void setChildActive(const eng::SceneObject& o, std::size_t i, bool active
 }
 
 void LoadLevel::onFrame() {
-  const LevelSelectNav* nav = levManager ? levManager->find<LevelSelectNav>() : nullptr;
+  const LevelSelectNav* nav = levManager.find<LevelSelectNav>();
   if (!nav) return;
   const int total = nav->totalStars;
   const bool open = total >= starsToUnlock;

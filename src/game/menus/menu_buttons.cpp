@@ -35,14 +35,14 @@ void MenuButtons::ShowHide() {
 }
 
 void MenuButtons::LoadLevelSelect() {
-  if (MenuCam* cam = mainCam ? mainCam->find<MenuCam>() : nullptr) {
+  if (MenuCam* cam = mainCam.find<MenuCam>()) {
     cam->ls = true;
     cam->menu = false;
   }
 }
 
 void MenuButtons::HidePortal() {
-  if (PortalAnim* p = portal ? portal->find<PortalAnim>() : nullptr) p->hide = true;
+  if (PortalAnim* p = portal.find<PortalAnim>()) p->hide = true;
   if (part1) part1->stop();
   if (part2) part2->stop();
   if (diamond) hideDiamond = true;
@@ -55,7 +55,7 @@ void MenuButtons::HidePortal() {
 }
 
 void MenuButtons::ShowPortal() {
-  if (PortalAnim* p = portal ? portal->find<PortalAnim>() : nullptr) p->hide = false;
+  if (PortalAnim* p = portal.find<PortalAnim>()) p->hide = false;
   if (part1) part1->play();
   if (part2) part2->play();
 }

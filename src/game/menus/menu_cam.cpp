@@ -49,12 +49,11 @@ void MenuCam::MainMenu() {
   settings = false;
   ls = false;
   menu = true;
-  if (MenuButtons* b = playBtn ? playBtn->find<MenuButtons>() : nullptr) {
+  if (MenuButtons* b = playBtn.find<MenuButtons>()) {
     b->hide = false;
     b->ShowPortal();
   }
-  if (LevelSelectNav* nav = levelSelect ? levelSelect->find<LevelSelectNav>() : nullptr)
-    nav->location = 0;
+  if (LevelSelectNav* nav = levelSelect.find<LevelSelectNav>()) nav->location = 0;
 }
 
 void MenuCam::SettingsClose() {

@@ -18,8 +18,7 @@ void SFXVol::onCreate() {
 }
 
 void SFXVol::onFrame() {
-  const eng::SceneObject* hubObject = gameMaster.get();
-  const GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  const GameMaster* gm = gameMaster.find<GameMaster>();
   if (!gm || !gm->pauseGame) return;
   const SaveData* data = SaveData::gameData.get();
   if (eng::AudioSource* source = aSource.get(); source && data) source->volume = data->sfxVol;

@@ -100,8 +100,7 @@ void CharacterController2D::playJumpSound() {
 }
 
 void CharacterController2D::onFrame() {
-  const eng::SceneObject* hubObject = gameMaster.get();
-  const GameMaster* master = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  const GameMaster* master = gameMaster.find<GameMaster>();
   if (master && master->levelComplete) return;
 
   if (const eng::Input* input = eng::Input::of(world()); input && input->keyDown("space")) Jump();
@@ -199,8 +198,7 @@ void CharacterController2D::Jump() {
 
 void CharacterController2D::ReloadScene() {
   world().time().setTimeScale(0);
-  const eng::SceneObject* hubObject = gameMaster.get();
-  const GameMaster* master = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  const GameMaster* master = gameMaster.find<GameMaster>();
   if (eng::SceneObject* window = master ? master->reloadLevel.get() : nullptr)
     window->setActive(true);
   dealDamage = false;

@@ -9,6 +9,7 @@
 #include "game/common/hub.h"
 #include "game/followers/minion_behaviour.h"
 #include "game/followers/minions_data.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/player/character_controller.h"
@@ -76,8 +77,7 @@ void CharacterController2D::onTriggerExit(eng::Collider& other) {
 }
 
 void CharacterController2D::hit() {
-  const eng::SceneObject* h = gameMaster.get();
-  const GameMaster* master = h ? h->find<GameMaster>() : nullptr;
+  const GameMaster* master = gameMaster.find<GameMaster>();
   const eng::SceneObject* window = master ? master->levelCompleteWin.get() : nullptr;
   if (window && window->activeInHierarchy()) return;
   dealDamage = true;
@@ -112,8 +112,7 @@ void CharacterController2D::Teleport() {
     if (auto* pad = arrival->find<game::Teleport>()) pad->active = false;
   const eng::Vec3 here = object().position();
   object().setPosition({tpPos.x, tpPos.y, here.z});
-  const eng::SceneObject* h = gameMaster.get();
-  const MinionsData* roster = h ? h->find<MinionsData>() : nullptr;
+  const MinionsData* roster = gameMaster.find<MinionsData>();
   if (!roster) return;
   for (const auto& slot : roster->minionsCollected)
     if (eng::SceneObject* creature = slot.get())
@@ -139,10 +138,7 @@ void CharacterController2D::bonusArea() {
     play(hubSound(gameMaster, hub::kChoir));
     playChoir = true;
   }
-  const eng::SceneObject* h = gameMaster.get();
-  const GameMaster* master = h ? h->find<GameMaster>() : nullptr;
-  const eng::SceneObject* managerObject = master ? master->levelManager.get() : nullptr;
-  const LevelManager* manager = managerObject ? managerObject->find<LevelManager>() : nullptr;
+  const LevelManager* manager = currentLevelManager(gameMaster.find<GameMaster>());
   if (!manager) return;
   auto& prefs = eng::platform::Prefs::get();
   const std::string key = bonusRecordKey(manager->curLev);

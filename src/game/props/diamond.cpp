@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/prefs.h"
 #include "game/common/hub.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/progress/level_records.h"
@@ -26,10 +27,7 @@ void Diamond::onEnable() {
 }
 
 void Diamond::Check() {
-  const eng::SceneObject* hubObj = gameMaster.get();
-  const GameMaster* gm = hubObj ? hubObj->find<GameMaster>() : nullptr;
-  const eng::SceneObject* lmObj = gm ? gm->levelManager.get() : nullptr;
-  const LevelManager* lm = lmObj ? lmObj->find<LevelManager>() : nullptr;
+  const LevelManager* lm = currentLevelManager(gameMaster.find<GameMaster>());
   if (!lm) return;
   auto& prefs = eng::platform::Prefs::get();
   const std::string key = bonusRecordKey(lm->curLev);
