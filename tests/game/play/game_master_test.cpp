@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/play/current_level.h"
 #include "game/play/level_manager.h"
 #include "game/play/play_fixture.h"
 #include "game/player/character_controller.h"
@@ -50,6 +51,19 @@ struct LevelStart : ::testing::Test {
     world.activateTree(*manager);
   }
 };
+
+TEST_F(LevelStart, AccessorsFindTheControllerItsManagerAndTheLevelBeingPlayed) {
+  EXPECT_EQ(game::levelController(world), gm);
+  ASSERT_NE(game::currentLevel(world), nullptr);
+  EXPECT_EQ(game::currentLevel(world), gm->curLevel->find<game::MinionsList>());
+  EXPECT_EQ(game::currentLevelManager(gm), nullptr);  // no binding to a manager yet
+  gm->levelManager.reset(manager);
+  EXPECT_EQ(game::currentLevelManager(gm), manager->find<game::LevelManager>());
+  EXPECT_EQ(game::currentLevelManager(nullptr), nullptr);
+  hub->setTag("Untagged");  // not the play scene's hub any more
+  EXPECT_EQ(game::levelController(world), nullptr);
+  EXPECT_EQ(game::currentLevel(world), nullptr);
+}
 
 TEST_F(LevelStart, TheLevelRootSitsAtTheManagersOriginAndThePlayerSpawnsOnceInsideIt) {
   ASSERT_TRUE(gm->curLevel);
