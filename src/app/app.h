@@ -25,6 +25,8 @@ struct Options {
   // The level to start at; handed to the game through eng::runHooks().startLevel.
   int level = -1;
   int width = 1280, height = 720;  // window, or headless drawing size
+  // Safe-area insets in pixels, left, top, right, bottom: a notched screen on the desktop.
+  float safeArea[4] = {0, 0, 0, 0};
 };
 
 // Parses the command line; returns an exit code to stop with (help, version, errors) or nullopt.

@@ -29,6 +29,7 @@ static const char* kHelp =
     "  --content-dir DIR          folder of the game's content files\n"
     "  --dt SECONDS               fixed frame time for headless runs (default 1/60)\n"
     "  --size WxH                 window size, or the headless drawing size (default 1280x720)\n"
+    "  --safe-area L,T,R,B        pixels a notched screen keeps at each edge (default none)\n"
     "  --screenshot FILE          write the last frame as a PNG (--frames N, default 1)\n"
     "  --record FILE              write the run's input as a replay file at exit\n"
     "  --replay FILE              play a replay file (docs/replay-format.md); exits 3 when\n"
@@ -56,6 +57,19 @@ static bool parseWhole(const char* s, long long lo, long long hi, long long& out
   errno = 0;
   out = std::strtoll(s, &end, 10);
   return end && *end == '\0' && end != s && errno == 0 && out >= lo && out <= hi;
+}
+
+static bool parseInsets(const std::string& s, float (&out)[4]) {
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? s.find(',', at) : s.size();
+    if (comma == std::string::npos) return false;
+    long long v = 0;
+    if (!parseWhole(s.substr(at, comma - at).c_str(), 0, 16384, v)) return false;
+    out[i] = static_cast<float>(v);
+    at = comma + 1;
+  }
+  return true;
 }
 
 static bool parseSize(const std::string& s, int& w, int& h) {
@@ -138,6 +152,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       const char* v = value("WIDTHxHEIGHT");
       if (!v) return 2;
       if (!parseSize(v, o.width, o.height)) return bad(v, "WIDTHxHEIGHT, 16 to 16384 each");
+    } else if (a == "--safe-area") {
+      const char* v = value("LEFT,TOP,RIGHT,BOTTOM");
+      if (!v) return 2;
+      if (!parseInsets(v, o.safeArea)) return bad(v, "four whole pixel counts, as 0,0,0,0");
     } else if (a == "--screenshot" || a == "--record" || a == "--replay") {
       const char* v = value("a file");
       if (!v) return 2;

@@ -19,6 +19,7 @@
 #include "engine/register.h"
 #include "engine/render/renderer.h"
 #include "engine/run_hooks.h"
+#include "engine/ui/ui_system.h"
 #include "game/register.h"
 
 namespace tumbix {
@@ -119,6 +120,8 @@ int Session::setUp() {
   eo.height = opt_.height;
   eng::installEngineSystems(*world_, eo);
   input_ = eng::Input::of(*world_);
+  if (auto* ui = eng::UiSystem::of(*world_))
+    ui->setSafeInsets({opt_.safeArea[0], opt_.safeArea[1], opt_.safeArea[2], opt_.safeArea[3]});
   renderer_ = eng::Renderer::of(*world_);
   if (!opt_.ads.empty()) {
     eng::platform::HouseAdConfig config;

@@ -89,6 +89,7 @@ const std::vector<std::vector<std::string>> kOptions = {{"--headless"},
                                                         {"--content-dir", "/tmp/y"},
                                                         {"--dt", "0.02"},
                                                         {"--size", "390x844"},
+                                                        {"--safe-area", "0,44,0,21"},
                                                         {"--screenshot", "a.png"},
                                                         {"--record", "a.replay"},
                                                         {"--replay", "b.replay"},
@@ -120,6 +121,19 @@ TEST_F(Cli, HelpListsEveryOptionTheParserTakes) {
   EXPECT_EQ(o.level, 4);
   EXPECT_EQ(o.date, "20240229");
   EXPECT_EQ(o.record + o.replay + o.screenshot, "rps");
+}
+
+TEST_F(Cli, SafeAreaTakesFourWholePixelCountsLeftTopRightBottom) {
+  tumbix::Options o;
+  ASSERT_EQ(parse({"--safe-area", "88,0,44,21"}, o), std::nullopt);
+  EXPECT_EQ(o.safeArea[0], 88);
+  EXPECT_EQ(o.safeArea[1], 0);
+  EXPECT_EQ(o.safeArea[2], 44);
+  EXPECT_EQ(o.safeArea[3], 21);
+  for (const char* v : {"1,2,3", "1,2,3,4,5", "-1,0,0,0", "a,b,c,d", "1,,2,3", ""}) {
+    tumbix::Options bad;
+    EXPECT_EQ(parse({"--safe-area", v}, bad), std::optional<int>(2)) << v;
+  }
 }
 
 TEST_F(Cli, UnknownOptionsAndBadValuesExitWithCode2) {

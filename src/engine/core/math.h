@@ -33,6 +33,20 @@ struct Vec3 {
   float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// An axis-aligned rectangle by its lower-left and upper-right corners.
+struct Rect {
+  Vec2 min, max;
+  constexpr Vec2 size() const { return max - min; }
+  constexpr Vec2 centre() const { return (min + max) * 0.5f; }
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+// How far something covers each edge of the screen (a banner, a notch), in pixels.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  constexpr bool operator==(const Insets&) const = default;
+};
+
 inline constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline constexpr float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 

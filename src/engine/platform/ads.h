@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 namespace eng::platform {
@@ -88,6 +89,12 @@ class AdNetwork {
   // Moves the network on by `realSeconds` and calls the handlers of every event queued since the
   // last call, on the calling thread. Events queued by those handlers wait for the next call.
   virtual void advance(float realSeconds) = 0;
+  // The strips of a screen of `screenSize` pixels that its banners cover now; the game lays its
+  // controls out beside them.
+  virtual Insets coveredEdges(Vec2 screenSize) const {
+    (void)screenSize;
+    return {};
+  }
 };
 
 class HouseAdNetwork;

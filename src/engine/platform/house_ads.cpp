@@ -183,6 +183,19 @@ HouseAdScene::Box HouseAdNetwork::bannerBox(Vec2 screen, AdPosition position) {
   return {{0, 0}, {screen.x, h}};
 }
 
+Insets HouseAdNetwork::coveredEdges(Vec2 screen) const {
+  Insets covered;
+  for (auto& b : shared_->banners) {
+    if (!b->visible()) continue;
+    const HouseAdScene::Box box = bannerBox(screen, b->position());
+    if (b->position() == AdPosition::Top)
+      covered.top = std::max(covered.top, screen.y - box.min.y);
+    else
+      covered.bottom = std::max(covered.bottom, box.max.y);
+  }
+  return covered;
+}
+
 HouseAdScene::Box HouseAdNetwork::closeButtonBox(Vec2 screen) {
   const float side = std::max(32.0f, std::round(0.09f * std::min(screen.x, screen.y)));
   const float margin = std::round(side / 3);

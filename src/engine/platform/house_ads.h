@@ -73,6 +73,7 @@ class HouseAdNetwork final : public AdNetwork {
                                            AdPosition position) override;
   std::shared_ptr<RewardedAd> createRewarded(const std::string& adUnitId) override;
   void advance(float realSeconds) override;
+  Insets coveredEdges(Vec2 screenSize) const override;
 
   // Drawing. Fills `out` for a screen of `screenSize` pixels, reusing its storage.
   void describe(Vec2 screenSize, HouseAdScene& out) const;

@@ -55,18 +55,12 @@ void Painter::drawWorld(World&, const Camera& cam) {
   }
 }
 
-namespace {
-float pixelsPerUnit(const Camera& cam, float screenHeight) {
-  return cam.size > 0 ? screenHeight / (2 * cam.size) : 1;
-}
-}  // namespace
-
 void Painter::drawSprite(const SpriteRenderer& s, const Camera& cam) {
   if (!s.sprite || s.color.a <= 0) return;
   const SceneObject& o = s.object();
   const Vec2 base = s.size.x != 0 || s.size.y != 0 ? s.size : s.sprite->worldSize();
   const Vec3 scale = o.lossyScale();
-  const float ppu = pixelsPerUnit(cam, static_cast<float>(height_));
+  const float ppu = cam.pixelsPerUnit(size());
   float w = base.x * scale.x * ppu, h = base.y * scale.y * ppu;
   // A negative scale mirrors like a flip.
   const bool fx = s.flipX != (w < 0), fy = s.flipY != (h < 0);
@@ -107,7 +101,7 @@ void Painter::drawLine(const LineRenderer& l, const Camera& cam) {
   const float dx = b.x - a.x, dy = b.y - a.y;
   const float len = std::hypot(dx, dy);
   if (len < 1e-4f) return;
-  const float half = std::max(1.0f, l.width * pixelsPerUnit(cam, static_cast<float>(height_))) / 2;
+  const float half = std::max(1.0f, l.width * cam.pixelsPerUnit(size())) / 2;
   const float nx = -dy / len * half, ny = dx / len * half;
   const Quad q{{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {a.x + nx, a.y + ny}};
   static constexpr Vec2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -117,7 +111,7 @@ void Painter::drawLine(const LineRenderer& l, const Camera& cam) {
 void Painter::drawParticles(const ParticleSystem& ps, const Camera& cam) {
   const auto& parts = ps.particles();
   if (parts.empty()) return;
-  const float ppu = pixelsPerUnit(cam, static_cast<float>(height_));
+  const float ppu = cam.pixelsPerUnit(size());
   const float largest = std::max(ps.startSize, ps.endSize) * ppu;
   SDL_Texture* tex = ps.sprite ? cache_.sprite(ps.sprite, largest, largest) : cache_.disc();
   if (!tex) return;

@@ -1,10 +1,12 @@
 #include "engine/ui/rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
 
 namespace eng {
 
@@ -29,39 +31,53 @@ void UiRect::describe(TypeBuilder<UiRect>& t) {
       .field("anchorMax", &UiRect::anchorMax)
       .field("pivot", &UiRect::pivot)
       .field("anchoredPosition", &UiRect::anchoredPosition)
-      .field("sizeDelta", &UiRect::sizeDelta);
+      .field("sizeDelta", &UiRect::sizeDelta)
+      .field("safeArea", &UiRect::safeArea)
+      .field("fitInside", &UiRect::fitInside);
 }
 
-bool UiRect::parentRect(Vec2& size, Vec2& pivotOut) const {
+bool UiRect::parentFrame(Frame& f) const {
   SceneObject* p = object().parent();
   if (!p) return false;
+  Vec2 size{0, 0}, pivotOf{0.5f, 0.5f};
   if (const UiRect* r = p->find<UiRect>()) {
     size = r->size();
-    pivotOut = r->pivot;
-    return true;
-  }
-  if (const Canvas* c = p->find<Canvas>()) {
+    pivotOf = r->pivot;
+  } else if (const Canvas* c = p->find<Canvas>()) {
     size = c->size();
-    pivotOut = {0.5f, 0.5f};
-    return true;
+  } else {
+    return false;
   }
-  return false;
+  f = {mul(pivotOf, size) * -1.0f, size};
+  if (!safeArea || camera()) return true;
+  const UiSystem* ui = UiSystem::of(object().world());
+  if (!ui) return true;
+  // The usable area in the parent's local space (screen canvases: world units are pixels).
+  const Rect area = ui->usableArea();
+  const Vec3 a = p->inverseTransformPoint({area.min.x, area.min.y, 0});
+  const Vec3 b = p->inverseTransformPoint({area.max.x, area.max.y, 0});
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+    return true;
+  const Vec2 lo{std::max(f.min.x, std::min(a.x, b.x)), std::max(f.min.y, std::min(a.y, b.y))};
+  const Vec2 hi{std::min(f.min.x + size.x, std::max(a.x, b.x)),
+                std::min(f.min.y + size.y, std::max(a.y, b.y))};
+  if (hi.x > lo.x && hi.y > lo.y) f = {lo, hi - lo};
+  return true;
 }
 
 Vec2 UiRect::size() const {
-  Vec2 ps{0, 0}, pp;
-  parentRect(ps, pp);
-  return sizeDelta + mul(anchorMax - anchorMin, ps);
+  Frame f;
+  parentFrame(f);
+  return sizeDelta + mul(anchorMax - anchorMin, f.size);
 }
 
 Vec2 UiRect::localMin() const { return mul(pivot, size()) * -1.0f; }
 
 Vec2 UiRect::localMax() const { return mul(Vec2{1 - pivot.x, 1 - pivot.y}, size()); }
 
-Vec2 UiRect::anchorReference(Vec2 parentSize, Vec2 parentPivot) const {
-  const Vec2 parentMin = mul(parentPivot, parentSize) * -1.0f;
+Vec2 UiRect::anchorReference(const Frame& f) const {
   const Vec2 a = anchorMin + mul(anchorMax - anchorMin, pivot);
-  return parentMin + mul(a, parentSize);
+  return f.min + mul(a, f.size);
 }
 
 void UiRect::worldCorners(Vec3 out[4]) const {
@@ -119,38 +135,80 @@ bool UiRect::placedByCanvas() const {
   return c && c->isRoot() && c->overScreen();
 }
 
-void UiRect::remember(Vec2 parentSize, Vec2 parentPivot) {
+void UiRect::remember(const Frame& f) {
   const Vec3 lp = object().localPosition();
-  placed_ = {anchorMin, anchorMax,  pivot,       anchoredPosition,
-             sizeDelta, parentSize, parentPivot, {lp.x, lp.y}};
+  placed_ = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, f, {lp.x, lp.y}};
   placedValid_ = true;
 }
 
 void UiRect::layout() {
-  Vec2 ps{0, 0}, pp{0.5f, 0.5f};
-  parentRect(ps, pp);
+  Frame f;
+  parentFrame(f);
   if (!placedByCanvas()) {
-    const Vec2 p = anchorReference(ps, pp) + anchoredPosition;
+    const Vec2 p = anchorReference(f) + anchoredPosition;
     object().setLocalPosition({p.x, p.y, object().localPosition().z});
+    if (fitInside) fit(f);
   }
-  remember(ps, pp);
+  remember(f);
 }
 
 void UiRect::adoptPosition() {
-  Vec2 ps{0, 0}, pp{0.5f, 0.5f};
-  parentRect(ps, pp);
-  if (!placedByCanvas()) anchoredPosition = object().localPosition().xy() - anchorReference(ps, pp);
-  remember(ps, pp);
+  Frame f;
+  parentFrame(f);
+  if (!placedByCanvas()) anchoredPosition = object().localPosition().xy() - anchorReference(f);
+  remember(f);
+}
+
+namespace {
+
+// The box around a rectangle and every rectangle below it, in the object's own units relative
+// to its pivot; a mask's children count only as far as the mask shows them.
+void extent(const SceneObject& o, const UiRect& r, Vec2& lo, Vec2& hi) {
+  lo = r.localMin();
+  hi = r.localMax();
+  if (o.find<Mask>()) return;
+  for (const SceneObject* c : o.children()) {
+    const UiRect* cr = c->find<UiRect>();
+    if (!cr || c->destroyed()) continue;
+    Vec2 clo, chi;
+    extent(*c, *cr, clo, chi);
+    const Vec3 p = c->localPosition(), k = c->localScale();
+    lo = {std::min(lo.x, p.x + std::min(clo.x * k.x, chi.x * k.x)),
+          std::min(lo.y, p.y + std::min(clo.y * k.y, chi.y * k.y))};
+    hi = {std::max(hi.x, p.x + std::max(clo.x * k.x, chi.x * k.x)),
+          std::max(hi.y, p.y + std::max(clo.y * k.y, chi.y * k.y))};
+  }
+}
+
+}  // namespace
+
+void UiRect::fit(const Frame& f) {
+  Vec2 lo, hi;
+  extent(object(), *this, lo, hi);
+  const Vec2 at = object().localPosition().xy();
+  const Vec2 room0 = at - f.min - Vec2{kFitMargin, kFitMargin};
+  const Vec2 room1 = f.min + f.size - at - Vec2{kFitMargin, kFitMargin};
+  float s = 1;
+  auto limit = [&s](float room, float need) {
+    if (need > 0) s = std::min(s, std::max(room, 0.0f) / need);
+  };
+  limit(room0.x, -lo.x);
+  limit(room0.y, -lo.y);
+  limit(room1.x, hi.x);
+  limit(room1.y, hi.y);
+  s = std::max(s, 0.05f);  // placed outside its frame: kept small but visible
+  const Vec3 k = object().localScale();
+  if (k.x != s || k.y != s) object().setLocalScale({s, s, k.z});
 }
 
 void UiRect::sync() {
   if (placedByCanvas()) {
     // The canvas owns this object's place; only the fields it wrote are recorded.
-    if (!placedValid_) remember({0, 0}, {0.5f, 0.5f});
+    if (!placedValid_) remember({});
     return;
   }
-  Vec2 ps{0, 0}, pp{0.5f, 0.5f};
-  const bool hasParent = parentRect(ps, pp);
+  Frame f;
+  const bool hasParent = parentFrame(f);
   if (!placedValid_) {
     // First placement: from the fields under a parent rectangle, from the position otherwise.
     if (hasParent)
@@ -166,9 +224,10 @@ void UiRect::sync() {
   }
   const Placement& p = placed_;
   if (p.anchorMin != anchorMin || p.anchorMax != anchorMax || p.pivot != pivot ||
-      p.anchoredPosition != anchoredPosition || p.sizeDelta != sizeDelta || p.parentSize != ps ||
-      p.parentPivot != pp)
+      p.anchoredPosition != anchoredPosition || p.sizeDelta != sizeDelta || p.frame != f)
     layout();
+  else if (fitInside)
+    fit(f);  // what lies below may have grown or shrunk
 }
 
 void UiRect::onCreate() {
@@ -185,12 +244,12 @@ void UiRect::setPivotKeepPlace(Vec2 p) {
 
 void UiRect::setAnchorsKeepPlace(Vec2 min, Vec2 max) {
   // Keep the corners: the size changes by the anchors' spread of the parent.
-  Vec2 ps{0, 0}, pp;
-  parentRect(ps, pp);
+  Frame f;
+  parentFrame(f);
   const Vec2 s = size();
   anchorMin = min;
   anchorMax = max;
-  sizeDelta = s - mul(anchorMax - anchorMin, ps);
+  sizeDelta = s - mul(anchorMax - anchorMin, f.size);
   adoptPosition();
 }
 

@@ -22,6 +22,13 @@ class UiRect final : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  // On a screen canvas: anchor against the part of the parent's rectangle that lies inside the
+  // screen's usable area (UiSystem::usableArea), so banners and notches never cover the element.
+  bool safeArea = false;
+  // Shrink the object's scale (never above 1) until the rectangle and those below it fit inside
+  // the parent's rectangle (its usable part with `safeArea`), less kFitMargin on every side.
+  bool fitInside = false;
+  static constexpr float kFitMargin = 16;
 
   // Size in the canvas's own units (sizeDelta plus the anchors' spread of the parent).
   Vec2 size() const;
@@ -52,16 +59,24 @@ class UiRect final : public Component {
   void onCreate() override;
 
  private:
+  // The rectangle this one anchors against, in the parent's local space: its lower-left corner
+  // relative to the parent's pivot, and its size.
+  struct Frame {
+    Vec2 min{0, 0}, size{0, 0};
+    bool operator==(const Frame&) const = default;
+  };
   struct Placement {
-    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, parentSize, parentPivot;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Frame frame;
     Vec2 local;
   };
-  // Size and pivot of the parent's rectangle; false when the parent has none.
-  bool parentRect(Vec2& size, Vec2& pivot) const;
+  // The parent's rectangle (its usable part with `safeArea`); false when the parent has none.
+  bool parentFrame(Frame& f) const;
   // The point anchoredPosition is measured from, in the parent's local space.
-  Vec2 anchorReference(Vec2 parentSize, Vec2 parentPivot) const;
+  Vec2 anchorReference(const Frame& f) const;
   bool placedByCanvas() const;
-  void remember(Vec2 parentSize, Vec2 parentPivot);
+  void remember(const Frame& f);
+  void fit(const Frame& f);
   Placement placed_{};
   bool placedValid_ = false;
 };

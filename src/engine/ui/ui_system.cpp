@@ -1,10 +1,12 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/type_info.h"
 #include "engine/platform/ads.h"
+#include "engine/render/camera.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
@@ -50,13 +52,36 @@ UiSystem& UiSystem::install(World& w) {
   return w.addSystem(std::make_unique<UiSystem>());
 }
 
+void UiSystem::setScreenSize(Vec2 pixels) {
+  screen_ = pixels;
+  updateUsableArea(nullptr);
+}
+
+void UiSystem::setSafeInsets(Insets insets) {
+  auto edge = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+  insets_ = {edge(insets.left), edge(insets.top), edge(insets.right), edge(insets.bottom)};
+  updateUsableArea(nullptr);
+}
+
+void UiSystem::updateUsableArea(World* w) {
+  if (w)
+    if (platform::Ads* ads = platform::Ads::of(*w)) banner_ = ads->network().coveredEdges(screen_);
+  Rect r{{insets_.left, std::max(insets_.bottom, banner_.bottom)},
+         {screen_.x - insets_.right, screen_.y - std::max(insets_.top, banner_.top)}};
+  // Insets that leave nothing usable (a bad setting, a tiny window) are ignored.
+  if (r.max.x - r.min.x < 1 || r.max.y - r.min.y < 1) r = {{0, 0}, screen_};
+  usable_ = r;
+}
+
 void UiSystem::layout(World& w) {
-  // Only trees that hold UI need the walk: the top-most objects with a rectangle or a canvas are
-  // found again only after the trees change.
+  updateUsableArea(&w);
+  // Only trees that hold UI (or a camera, which frames the usable area) need the walk: the
+  // top-most objects with a rectangle, a canvas or a camera are found again only after the
+  // trees change.
   if (uiTopsAt_ != w.structureClock() || !uiTopsKnown_) {
     uiTops_.clear();
     auto find = [this](SceneObject& o) {
-      if (!o.find<Canvas>() && !o.find<UiRect>()) return true;
+      if (!o.find<Canvas>() && !o.find<UiRect>() && !o.find<Camera>()) return true;
       uiTops_.emplace_back(&o);
       return false;
     };
@@ -73,6 +98,7 @@ void UiSystem::layout(World& w) {
         c->place();
     }
     if (UiRect* r = o.find<UiRect>()) r->sync();
+    if (Camera* cam = o.find<Camera>()) cam->setUsableArea(usable_, screen_);
     return true;
   };
   for (std::size_t i = 0; i < uiTops_.size(); ++i)

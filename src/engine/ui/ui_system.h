@@ -25,7 +25,18 @@ class UiSystem : public System {
 
   // Screen size in pixels: Input's when installed, else the last one set here.
   Vec2 screenSize() const { return screen_; }
-  void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+  void setScreenSize(Vec2 pixels);
+
+  // The edges a notched screen keeps for itself, in pixels: the browser's safe-area insets on
+  // the web, none on the desktop unless set (tests, --safe-area).
+  void setSafeInsets(Insets insets);
+  Insets safeInsets() const { return insets_; }
+  // The part of the screen the game's controls may use, in screen pixels (origin bottom-left):
+  // the screen minus the safe-area insets and minus the banner while one shows. Worked out again
+  // at every layout pass.
+  Rect usableArea() const { return usable_; }
+  // A screen taller than wide: the game asks the player to turn it.
+  bool portrait() const { return screen_.y > screen_.x; }
 
   // One layout pass over every rectangle of the world (docs/ui.md).
   void layout(World& w);
@@ -44,7 +55,11 @@ class UiSystem : public System {
     std::vector<Ref<Component>> handlers;
   };
   void release(Press press, Vec2 position);
+  void updateUsableArea(World* w);
   Vec2 screen_{1280, 720};
+  Insets insets_{};
+  Insets banner_{};
+  Rect usable_{{0, 0}, {1280, 720}};
   std::vector<Press> presses_;
   // The top-most objects with a rectangle or a canvas, in tree order, as of structure clock
   // uiTopsAt_.
