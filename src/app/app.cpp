@@ -10,6 +10,7 @@
 #include "app/inspect.h"
 #include "app/web_storage.h"
 #include "engine/platform/data_dir.h"
+#include "engine/ui/ui_system.h"
 #endif
 
 #include "app/save_command.h"
@@ -76,6 +77,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_summary() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_trace(const char* fieldPath) {
   static std::string text;
   text = webSession() ? probeNow(webSession()->world(), fieldPath) : "";
+  return text.c_str();
+}
+
+// The page's safe-area insets (CSS env(safe-area-inset-*), in drawing-buffer pixels), handed
+// over whenever the page's size or orientation changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void tumbix_web_set_safe_area(float left, float top, float right,
+                                                              float bottom) {
+  if (!webSession()) return;
+  if (auto* ui = eng::UiSystem::of(webSession()->world()))
+    ui->setSafeInsets({left, top, right, bottom});
+}
+
+// For the browser test: the screen as the game sees it, as JSON text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_screen() {
+  static std::string text;
+  text.clear();
+  if (!webSession()) return text.c_str();
+  eng::World& w = webSession()->world();
+  nlohmann::json j{{"held", w.held()}, {"clock", w.time().clockExact()}};
+  if (const auto* ui = eng::UiSystem::of(w)) {
+    const eng::Rect a = ui->usableArea();
+    j["size"] = {ui->screenSize().x, ui->screenSize().y};
+    j["usable"] = {a.min.x, a.min.y, a.max.x, a.max.y};
+    j["portrait"] = ui->portrait();
+  }
+  text = j.dump();
   return text.c_str();
 }
 #endif

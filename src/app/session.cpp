@@ -180,6 +180,8 @@ bool Session::frame() {
     }
   ++frame_;
   if (replay_) dt = replay_->feed(frame_, *input_);
+  // The game plays in landscape: held upright, it waits behind the prompt to turn the phone.
+  world_->setHeld(input_->screenSize().y > input_->screenSize().x);
   if (recorder_) recorder_->capture(frame_, *input_, dt);
   world_->frame(dt);
   if (inspector_) inspector_->afterFrame(*world_, frame_, stdout);

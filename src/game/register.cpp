@@ -9,6 +9,7 @@
 #include "game/followers/portal_anim.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/followers/wobblet_sfx.h"
+#include "game/menus/compact_panel.h"
 #include "game/menus/control_settings_view.h"
 #include "game/menus/counted_score.h"
 #include "game/menus/hud_widgets.h"
@@ -80,6 +81,7 @@ void registerGameTypes() {
   t.add<Fade>();
   t.add<MultRandom>();
   t.add<CountedScore>();
+  t.add<CompactPanel>();
   // Advertising.
   t.add<Banner>();
   t.add<RewardedAds>();

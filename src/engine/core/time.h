@@ -17,12 +17,15 @@ class Time {
   void setFixedStep(double s) { fixedStep_ = s > 0 ? s : fixedStep_; }
   bool inStep() const { return inStep_; }
   long long frameCount() const { return frames_; }
+  // The host holds the game (a screen held upright): frames draw, game hooks do not run.
+  bool held() const { return held_; }
 
  private:
   friend class World;
   double clock_ = 0, stepClock_ = 0, accumulator_ = 0, fixedStep_ = 0.02;
   float dt_ = 0, realDt_ = 0, timeScale_ = 1;
   bool inStep_ = false;
+  bool held_ = false;
   long long frames_ = 0;
 };
 

@@ -261,6 +261,13 @@ void World::runHook(std::uint32_t hook, void (Component::*fn)()) {
 void World::frame(float dtReal) {
   ++time_.frames_;
   time_.realDt_ = dtReal;
+  if (time_.held_) {
+    time_.dt_ = 0;
+    for (auto& s : systems_) s->beginFrame(*this);
+    for (auto& s : systems_) s->lateFrame(*this);
+    for (auto& s : systems_) s->render(*this);
+    return;
+  }
   const float dt = std::min(dtReal, 1.0f / 3.0f) * time_.timeScale_;
   time_.dt_ = dt;
   time_.clock_ += dt;

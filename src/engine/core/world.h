@@ -89,6 +89,11 @@ class World {
 
   // Time and randomness.
   Time& time() { return time_; }
+  // While held, a frame runs the systems (input, UI layout, drawing) and nothing of the game:
+  // no hooks, steps, delayed calls or scene loads, and the game clock stands still. The game's
+  // own time scale is left alone, so letting go resumes it exactly as it was.
+  void setHeld(bool held) { time_.held_ = held; }
+  bool held() const { return time_.held_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
 

@@ -1,5 +1,5 @@
-// The engine's own overlays, drawn above every canvas: the house network's adverts, then notices
-// such as "Copied".
+// The engine's own overlays, drawn above every canvas: the house network's adverts, notices such
+// as "Copied", and over everything the prompt to turn a screen held upright.
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +7,7 @@
 #include "engine/platform/house_ads.h"
 #include "engine/platform/notices.h"
 #include "engine/render/painter.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng::render {
 
@@ -19,7 +20,19 @@ const SDL_Color kGold{255, 216, 74, 255};
 
 void Painter::drawOverlays(World& w) {
   drawHouseAds(w);
-  drawNotices();
+  const UiSystem* ui = UiSystem::of(w);
+  drawNotices(ui ? ui->usableArea() : Rect{{0, 0}, size()});
+  if (ui && ui->portrait()) drawTurnPrompt();
+}
+
+int Painter::fittingSize(const std::string& text, int px, float width) {
+  const FontRef& font = defaultFont();
+  if (!font) return px;
+  for (; px > 8; px = px * 9 / 10) {
+    const auto tt = cache_.text(font, px, text, 0, 1);
+    if (!tt.texture || tt.width <= width) break;
+  }
+  return px;
 }
 
 bool Painter::label(const std::string& text, int px, SDL_FPoint centre, SDL_Color color) {
@@ -87,25 +100,70 @@ void Painter::drawHouseAds(World& w) {
   }
 }
 
-void Painter::drawNotices() {
+void Painter::drawNotices(const Rect& usable) {
   const auto& list = platform::notices();
-  // Stacked up from near the bottom, sized to the screen's shorter side.
+  // Stacked up from near the bottom of the usable area, sized to the screen's shorter side.
   const float unit = static_cast<float>(std::min(width_, height_));
-  const int px = std::max(12, static_cast<int>(unit * 0.04f));
-  float bottom = height_ - unit * 0.08f;
+  const float room = usable.size().x;
+  float bottom = height_ - usable.min.y - unit * 0.08f;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     const FontRef& font = defaultFont();
     if (!font) return;
+    const int full = std::max(12, static_cast<int>(unit * 0.04f));
+    const int px = fittingSize(it->text, full, room - 2 * full);
     const auto tt = cache_.text(font, px, it->text, 0, 1);
     if (!tt.texture) continue;
     const float alpha = clamp01(it->secondsLeft / kFadeSeconds);
     const float padX = px * 0.8f, padY = px * 0.4f;
     const float w = tt.width + 2 * padX, h = tt.height + 2 * padY;
-    const SDL_FRect box{(width_ - w) / 2, bottom - h, w, h};
+    const SDL_FRect box{usable.centre().x - w / 2, bottom - h, w, h};
     rect(box, sdlColor({0.1f, 0.1f, 0.12f, 0.85f * alpha}));
     label(it->text, px, {box.x + w / 2, box.y + h / 2}, sdlColor({1, 1, 1, alpha}));
+    if (drawn_) {
+      drawn_->notices.push_back({{box.x, height_ - box.y - h}, {box.x + w, height_ - box.y}});
+      drawn_->texts.push_back(
+          {it->text, {static_cast<float>(tt.width), static_cast<float>(tt.height)}, {w, h}});
+    }
     bottom = box.y - px * 0.5f;
   }
+}
+
+void Painter::drawTurnPrompt() {
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const float unit = std::min(w, h);
+  rect({0, 0, w, h}, kInk);
+  // A phone upright, an arrow, the same phone on its side.
+  auto outline = [this](SDL_FRect r, float t, SDL_Color c) {
+    rect({r.x, r.y, r.w, t}, c);
+    rect({r.x, r.y + r.h - t, r.w, t}, c);
+    rect({r.x, r.y, t, r.h}, c);
+    rect({r.x + r.w - t, r.y, t, r.h}, c);
+  };
+  const float pw = unit * 0.2f, ph = unit * 0.36f, t = std::max(2.0f, unit * 0.014f);
+  const float cy = h * 0.38f;
+  outline({w / 2 - unit * 0.42f, cy - ph / 2, pw, ph}, t, {154, 160, 184, 255});
+  outline({w / 2 + unit * 0.42f - ph, cy - pw / 2, ph, pw}, t, kWhite);
+  const float ax = w / 2 - unit * 0.12f, aw = unit * 0.16f, ah = unit * 0.05f;
+  rect({ax, cy - ah / 4, aw * 0.6f, ah / 2}, kGold);
+  static constexpr Vec2 kTip[3] = {{0, 0}, {0, 1}, {1, 0.5f}};
+  polygon(nullptr, kGold,
+          {{ax + aw * 0.6f, cy + ah / 2}, {ax + aw, cy + ah / 2}, {ax + aw * 0.6f, cy - ah / 2}},
+          kTip, 3);
+  const FontRef& font = defaultFont();
+  if (!font) return;
+  float y = h * 0.62f;
+  const std::pair<const char*, float> lines[] = {{"Turn your phone", 0.1f},
+                                                 {"Tumbix plays in landscape", 0.055f}};
+  for (const auto& [text, share] : lines) {
+    const int px = fittingSize(text, static_cast<int>(unit * share), w * 0.88f);
+    const auto tt = cache_.text(font, px, text, 0, 1);
+    label(text, px, {w / 2, y}, share > 0.08f ? kWhite : SDL_Color{200, 206, 230, 255});
+    if (drawn_)
+      drawn_->texts.push_back(
+          {text, {static_cast<float>(tt.width), static_cast<float>(tt.height)}, {w * 0.88f, h}});
+    y += px * 1.6f;
+  }
+  if (drawn_) drawn_->turnPrompt = true;
 }
 
 }  // namespace eng::render

@@ -141,6 +141,7 @@ void Painter::drawText(const Text& t, const UiRect& r, const Canvas& canvas) {
   if (!tt.texture) return;
   const float w = static_cast<float>(tt.width), h = static_cast<float>(tt.height);
   const float x = t.align == 0 ? x0 : t.align == 2 ? x1 - w : (x0 + x1 - w) / 2;
+  if (drawn_) drawn_->texts.push_back({t.text, {w, h}, {x1 - x0, y1 - y0}});
   const SDL_FRect dst{std::round(x), std::round((y0 + y1 - h) / 2), w, h};
   const SDL_Color c = sdlColor(t.color);
   SDL_SetTextureColorMod(tt.texture, c.r, c.g, c.b);

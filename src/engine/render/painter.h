@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/platform/house_ads.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 
@@ -59,6 +60,9 @@ class Painter {
   // One line of text in the default font centred on `centre`; false if nothing could be drawn.
   bool label(const std::string& text, int px, SDL_FPoint centre, SDL_Color color);
 
+  // Where drawn texts and boxes are noted for this frame; null: nowhere.
+  void record(Renderer::Drawn* drawn) { drawn_ = drawn; }
+
   // Draw passes (draw_world.cpp, draw_ui.cpp, draw_overlay.cpp).
   const Camera* mainCamera(World& w);
   void drawWorld(World& w, const Camera& cam);
@@ -84,7 +88,10 @@ class Painter {
   Quad uiQuad(const UiRect& r, const Canvas& canvas) const;
   SDL_FRect toSdl(const platform::HouseAdScene::Box& b) const;
   void drawHouseAds(World& w);
-  void drawNotices();
+  void drawNotices(const Rect& usable);
+  void drawTurnPrompt();
+  // The largest size up to `px` at which `text` fits `width` pixels on one line.
+  int fittingSize(const std::string& text, int px, float width);
 
   SDL_Renderer* sdl_;
   int width_, height_;
@@ -97,6 +104,7 @@ class Painter {
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
   platform::HouseAdScene adScene_;
+  Renderer::Drawn* drawn_ = nullptr;
 };
 
 }  // namespace eng::render

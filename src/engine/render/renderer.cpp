@@ -27,6 +27,9 @@ struct Renderer::Impl {
   bool screenshotWritten = false;
   bool capture = false;
   Capture last;
+  bool recordLayout = false;
+  bool idle = false;
+  Drawn drawn;
 
   Impl(SDL_Renderer* r, bool presents) : sdl(r), present(presents) {
     ttf = TTF_Init() == 0;
@@ -125,6 +128,7 @@ void Renderer::Impl::followScreen(World& w) {
 
 void Renderer::render(World& w) {
   Impl& m = *impl_;
+  if (m.idle) return;
   m.followScreen(w);
   render::Painter& p = *m.painter;
   int width = 0, height = 0;
@@ -137,6 +141,8 @@ void Renderer::render(World& w) {
   SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(m.sdl);
   SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_BLEND);
+  if (m.recordLayout) m.drawn = {};
+  p.record(m.recordLayout ? &m.drawn : nullptr);
   if (cam) p.drawWorld(w, *cam);
   p.drawCanvases(w);
   p.drawOverlays(w);
@@ -157,6 +163,9 @@ void Renderer::requestScreenshot(std::string path, long long frame) {
 bool Renderer::screenshotWritten() const { return impl_->screenshotWritten; }
 const std::string& Renderer::screenshotError() const { return impl_->screenshotError; }
 void Renderer::setCapture(bool on) { impl_->capture = on; }
+void Renderer::setRecordLayout(bool on) { impl_->recordLayout = on; }
+void Renderer::setIdle(bool idle) { impl_->idle = idle; }
+const Renderer::Drawn& Renderer::drawn() const { return impl_->drawn; }
 const Capture& Renderer::lastCapture() const { return impl_->last; }
 std::size_t Renderer::cachedTextures() const { return impl_->painter->cache().size(); }
 

@@ -42,6 +42,22 @@ class Renderer final : public System {
   // Keeps the pixels of each drawn frame (tests).
   void setCapture(bool on);
   const Capture& lastCapture() const;
+  // What a frame drew where, kept while recording is on (layout checks): each text with the
+  // pixels it needed and the room its box gave, the notices' boxes (screen pixels, origin
+  // bottom-left), and whether the turn-your-phone prompt covered the screen.
+  struct Drawn {
+    struct TextBox {
+      std::string what;
+      Vec2 needed, room;
+    };
+    std::vector<TextBox> texts;
+    std::vector<Rect> notices;
+    bool turnPrompt = false;
+  };
+  void setRecordLayout(bool on);
+  // While idle no frame is drawn (a layout check draws only the frames it looks at).
+  void setIdle(bool idle);
+  const Drawn& drawn() const;
   // Textures currently cached (tests of the cache's bounds).
   std::size_t cachedTextures() const;
 

@@ -185,18 +185,23 @@ void extent(const SceneObject& o, const UiRect& r, Vec2& lo, Vec2& hi) {
 void UiRect::fit(const Frame& f) {
   Vec2 lo, hi;
   extent(object(), *this, lo, hi);
-  const Vec2 at = object().localPosition().xy();
-  const Vec2 room0 = at - f.min - Vec2{kFitMargin, kFitMargin};
-  const Vec2 room1 = f.min + f.size - at - Vec2{kFitMargin, kFitMargin};
+  const Vec2 room = f.size - Vec2{2 * kFitMargin, 2 * kFitMargin};
+  const Vec2 need = hi - lo;
   float s = 1;
-  auto limit = [&s](float room, float need) {
-    if (need > 0) s = std::min(s, std::max(room, 0.0f) / need);
+  if (need.x > 0) s = std::min(s, room.x / need.x);
+  if (need.y > 0) s = std::min(s, room.y / need.y);
+  s = std::max(s, 0.05f);  // a frame with no room left: kept small but visible
+  // Then moved, as little as it takes, so that the whole of it lies inside the frame.
+  Vec3 at = object().localPosition();
+  const Vec2 fmin = f.min + Vec2{kFitMargin, kFitMargin};
+  const Vec2 fmax = f.min + f.size - Vec2{kFitMargin, kFitMargin};
+  auto shift = [s](float& p, float l, float h, float a, float b) {
+    if (p + s * h > b) p = b - s * h;
+    if (p + s * l < a) p = a - s * l;
   };
-  limit(room0.x, -lo.x);
-  limit(room0.y, -lo.y);
-  limit(room1.x, hi.x);
-  limit(room1.y, hi.y);
-  s = std::max(s, 0.05f);  // placed outside its frame: kept small but visible
+  shift(at.x, lo.x, hi.x, fmin.x, fmax.x);
+  shift(at.y, lo.y, hi.y, fmin.y, fmax.y);
+  if (at != object().localPosition()) object().setLocalPosition(at);
   const Vec3 k = object().localScale();
   if (k.x != s || k.y != s) object().setLocalScale({s, s, k.z});
 }
@@ -227,7 +232,7 @@ void UiRect::sync() {
       p.anchoredPosition != anchoredPosition || p.sizeDelta != sizeDelta || p.frame != f)
     layout();
   else if (fitInside)
-    fit(f);  // what lies below may have grown or shrunk
+    layout();  // what lies below may have grown or shrunk: placed and fitted again
 }
 
 void UiRect::onCreate() {

@@ -26,7 +26,8 @@ class UiRect final : public Component {
   // screen's usable area (UiSystem::usableArea), so banners and notches never cover the element.
   bool safeArea = false;
   // Shrink the object's scale (never above 1) until the rectangle and those below it fit inside
-  // the parent's rectangle (its usable part with `safeArea`), less kFitMargin on every side.
+  // the parent's rectangle (its usable part with `safeArea`), less kFitMargin on every side, and
+  // move it as little as it takes to lie inside.
   bool fitInside = false;
   static constexpr float kFitMargin = 16;
 

@@ -109,7 +109,7 @@ void UiSystem::beginFrame(World& w) {
   const Input* in = Input::of(w);
   if (in) screen_ = in->screenSize();
   layout(w);
-  if (!in) return;
+  if (!in || w.held()) return;  // held: the game behind the prompt takes no taps
   // A full-screen advert takes the taps of its frames; nothing under it sees them.
   if (const platform::Ads* ads = platform::Ads::of(w); ads && ads->capturesPointers()) return;
   // Copied: a handler may feed more input or change the tree while we deliver.

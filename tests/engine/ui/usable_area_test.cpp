@@ -119,9 +119,10 @@ TEST_F(Usable, FitInsideShrinksAWindowUntilItFitsAndNeverGrowsIt) {
     Vec2 screen;
     float scale;  // the panel's own scale once fitted
   };
-  // 500 high: the ribbon's top at 300 needs 316 of the 250 above the centre: 234 / 300.
+  // 500 high: panel and ribbon span 500 units, with 468 of room inside the margins, and the
+  // panel moves down until the ribbon's top clears the top margin.
   // A square screen gives the canvas 707 units each way: room to spare, and it stays at 1.
-  const Case cases[] = {{{1000, 500}, 234.0f / 300}, {{1000, 1000}, 1}};
+  const Case cases[] = {{{1000, 500}, 468.0f / 500}, {{1000, 1000}, 1}};
   for (const Case& c : cases) {
     screen(c.screen);
     EXPECT_NEAR(panel.localScale().x, c.scale, 1e-4f) << c.screen.x;
@@ -133,7 +134,7 @@ TEST_F(Usable, FitInsideShrinksAWindowUntilItFitsAndNeverGrowsIt) {
   showBanner();
   ui.setSafeInsets({0, 0, 0, 30});
   screen({1000, 500});
-  EXPECT_LT(panel.localScale().x, 234.0f / 300);
+  EXPECT_LT(panel.localScale().x, 468.0f / 500);
   EXPECT_TRUE(inside(screenRect(ribbon), ui.usableArea()));
   EXPECT_TRUE(inside(screenRect(panel), ui.usableArea()));
 }
