@@ -82,11 +82,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumbix_web_trace(const char* fieldPa
 
 // The page's safe-area insets (CSS env(safe-area-inset-*), in drawing-buffer pixels), handed
 // over whenever the page's size or orientation changes.
-extern "C" EMSCRIPTEN_KEEPALIVE void tumbix_web_set_safe_area(float left, float top, float right,
-                                                              float bottom) {
-  if (!webSession()) return;
-  if (auto* ui = eng::UiSystem::of(webSession()->world()))
-    ui->setSafeInsets({left, top, right, bottom});
+// 1 once the game has them, 0 before it has started.
+extern "C" EMSCRIPTEN_KEEPALIVE int tumbix_web_set_safe_area(float left, float top, float right,
+                                                             float bottom) {
+  auto* ui = webSession() ? eng::UiSystem::of(webSession()->world()) : nullptr;
+  if (!ui) return 0;
+  ui->setSafeInsets({left, top, right, bottom});
+  return 1;
 }
 
 // For the browser test: the screen as the game sees it, as JSON text.

@@ -68,7 +68,7 @@ const Screen kScreens[] = {
 // Pictures committed with the gallery page (small copies).
 const char* const kGalleryPicks[] = {"915x412-play",          "915x412-level-complete",
                                      "640x360-reload-5",      "1024x768-level-select-1",
-                                     "2400x1080-notch-pause", "2520x1080-play",
+                                     "2400x1080-notch-pause", "2520x1080-level-complete",
                                      "412x915-play"};
 
 // HUD panels checked like controls, though they take no taps.
@@ -383,6 +383,11 @@ void writeGallery(const std::string& file, const std::string& pictures,
          "inside the usable area (the screen less the banner and the safe-area insets), that none "
          "overlap, that each control takes a tap at its centre and that every text fits its box. "
          "The pictures of every stop are in `build/layout/`; a few are kept here, reduced.\n\n"
+         "Stops, landscape: ";
+  for (std::size_t i = 0; i < stops.size(); ++i) out << (i ? ", " : "") << "`" << stops[i] << "`";
+  out << ". Upright (412x915) the game is held behind the turn-your-phone prompt: the check "
+         "looks for the prompt and the held game at the first two. The notched screen has "
+         "safe-area insets of 132, 0, 132 and 63 pixels (left, top, right, bottom).\n\n"
          "| Screen | Stops | Result |\n|---|---|---|\n";
   for (const auto& [name, problems] : results)
     out << "| " << name << " | " << (name.rfind("412x915", 0) == 0 ? 2 : stops.size()) << " | "

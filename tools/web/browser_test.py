@@ -37,8 +37,11 @@ def at(fx, fy):
     return (round(fx * W), round(fy * H))
 
 
-CLAIM, JOYSTICK, JUMP = at(0.5, 0.814), at(0.126, 0.72), at(0.883, 0.738)
-PLAY, LEVEL1 = at(0.5, 0.563), at(0.3, 0.432)
+# The menu's controls with the banner up (the menu requests it); the level's without a banner
+# (started directly) and, for PAUSE and RESUME, with it (reached through the menu).
+CLAIM, JOYSTICK, JUMP = at(0.5, 0.859), at(0.126, 0.72), at(0.883, 0.738)
+PLAY, LEVEL1 = at(0.5, 0.604), at(0.301, 0.476)
+PAUSE, RESUME = at(0.5, 0.173), at(0.596, 0.778)
 
 
 class Failure(Exception):
@@ -171,6 +174,10 @@ class Phone:
         time.sleep(0.15)
         self.touch("touchEnd", [])
 
+    def screen(self):
+        """The screen as the game sees it: size, usable area, portrait, held, game clock."""
+        return self.js("return JSON.parse(UTF8ToString(_tumbix_web_screen()))")
+
     def velocity(self):
         return self.trace("/LevelManager/Level01/Player:CharacterController2D.velocity")
 
@@ -269,6 +276,24 @@ def level_by_taps(p):
 
 
 @case
+def level_through_the_menu_with_the_banner(p):
+    """The level reached through the menu keeps the menu's banner up: the HUD lies below it and
+    its pause control takes a tap there; the pause window's resume control too."""
+    scr = p.until("the banner's strip", p.screen, lambda v: v["usable"][3] < DPR * H - 1, 5)
+    top = p.trace("/Canvas/PauseButton:Transform.position")  # its top edge: the pivot
+    if top[1] > scr["usable"][3] + 0.5:
+        fail(f"the pause control's top at {top} reaches under the banner ({scr})")
+    time.sleep(1)
+    p.tap(PAUSE)
+    p.until("the pause window", lambda: p.trace("/MainCamera:GameMaster.pauseGame"), bool, 10)
+    p.shot("level-banner-paused.png")
+    p.tap(RESUME)
+    p.until("the game resumed", lambda: p.trace("/MainCamera:GameMaster.pauseGame"),
+            lambda v: v is False, 10)
+    p.shot("level-banner.png")
+
+
+@case
 def reload_keeps_claim(p):
     """A new page load (a reload with the first level's start): the claim was kept."""
     # Software GL makes the first frames of a level long, and a long enough frame can drop the
@@ -309,6 +334,47 @@ def joystick_and_jump(p):
     p.until("the player stopping", p.velocity, lambda v: abs(v[0]) < 0.5, 10)
     # Taking a screenshot stalls the game for a long frame: only once the checks are done.
     p.shot("level.png")
+
+
+@case
+def portrait_holds_the_game(p):
+    """Turned upright in a level, the page shows the turn-your-phone prompt and the game stands
+    still; turned back, it runs on from where it was."""
+    before = p.until("the game running", p.screen, lambda v: not v["held"] and v["clock"] > 0)
+    p.viewport(H, W)
+    held = p.until("the game held upright", p.screen, lambda v: v["held"] and v["portrait"], 5)
+    time.sleep(1)
+    still = p.screen()
+    if still["clock"] != held["clock"]:
+        fail(f"the game clock ran on behind the prompt: {held['clock']} then {still['clock']}")
+    p.shot("level-portrait.png")
+    p.viewport(W, H)
+    p.until("the game running again", p.screen,
+            lambda v: not v["held"] and v["clock"] > still["clock"], 5)
+    if still["clock"] < before["clock"]:
+        fail(f"the game clock went back: {before['clock']} then {still['clock']}")
+
+
+@case
+def notched_screen(p):
+    """A notched phone: the page's safe-area insets reach the game, and the joystick moves clear
+    of the notch; without them it is back where it was."""
+    stick = "/Canvas/JoystickHandler:Transform.position"
+    plain = p.trace(stick)
+    p.js("""const s = document.documentElement.style;
+            s.setProperty('--safe-left', '44px'); s.setProperty('--safe-right', '44px');
+            s.setProperty('--safe-bottom', '21px');""")
+    p.until("the insets in the game", p.screen,
+            lambda v: v["usable"][:3] == [44 * DPR, 21 * DPR, (W - 44) * DPR], 5)
+    moved = p.until("the joystick clear of the notch", lambda: p.trace(stick),
+                    lambda v: v[0] >= plain[0] + 44 * DPR - 1, 5)
+    p.shot("level-notch.png")
+    p.js("""const s = document.documentElement.style;
+            ['--safe-left', '--safe-right', '--safe-bottom'].forEach(v => s.removeProperty(v));""")
+    p.until("the insets gone", p.screen, lambda v: v["usable"][:3] == [0, 0, W * DPR], 5)
+    p.until("the joystick back", lambda: p.trace(stick), lambda v: abs(v[0] - plain[0]) < 1, 5)
+    if moved[1] < plain[1]:
+        fail(f"the joystick went down under the bottom inset: {plain} then {moved}")
 
 
 @case

@@ -117,6 +117,15 @@ void Painter::drawImage(const Image& img, const UiRect& r, const Canvas& canvas)
       break;
     }
     default:
+      // Upright and unmirrored, a sprite is one copy: the software renderer smears the
+      // triangles of large textures.
+      if (tex && q.tl.x == q.bl.x && q.br.y == q.bl.y && q.br.x > q.bl.x && q.tl.y < q.bl.y) {
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        const SDL_FRect dst{q.bl.x, q.tl.y, q.br.x - q.bl.x, q.bl.y - q.tl.y};
+        SDL_RenderCopyF(sdl_, tex, nullptr, &dst);
+        return;
+      }
       pts[n++] = {0, 0}, pts[n++] = {0, 1}, pts[n++] = {1, 1}, pts[n++] = {1, 0};
   }
   polygon(tex, c, q, pts, n);

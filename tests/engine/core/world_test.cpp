@@ -135,6 +135,35 @@ TEST_F(Hooks, TimeScaleZeroStopsStepsClockAndTimersButNotFrameHooks) {
   EXPECT_EQ(r.pings, 1);
 }
 
+TEST_F(Hooks, AHeldWorldRunsNoGameAtAllAndResumesAsItWas) {
+  auto& o = world.create("o");
+  o.setOutliveLoads(true);
+  auto& r = o.add<Recorder>();
+  world.frame(0.02f);
+  r.invoke("Ping", 0.05f);
+  world.time().setTimeScale(0.5f);
+  world.loadScene("Elsewhere");  // asked for before the hold: it waits too
+  bool built = false;
+  world.setSceneBuilder([&](World&, const std::string&) { return built = true; });
+  const float clock = world.time().clock();
+  log.clear();
+  world.setHeld(true);
+  for (int i = 0; i < 30; ++i) world.frame(0.02f);
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_EQ(world.time().clock(), clock);
+  EXPECT_EQ(world.time().frameDelta(), 0.0f);
+  EXPECT_EQ(world.time().timeScale(), 0.5f);  // the game's own, untouched
+  EXPECT_EQ(r.pings, 0);
+  EXPECT_FALSE(built);
+  world.setHeld(false);
+  world.frame(0.02f);
+  EXPECT_FLOAT_EQ(world.time().clock(), clock + 0.01f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.frame"), 1);
+  EXPECT_TRUE(built);
+  for (int i = 0; i < 10; ++i) world.frame(0.02f);
+  EXPECT_EQ(r.pings, 1);
+}
+
 TEST_F(Hooks, FrameTimeIsCappedAtAThirdOfASecond) {
   world.frame(5.0f);
   EXPECT_FLOAT_EQ(world.time().clock(), 1.0f / 3.0f);

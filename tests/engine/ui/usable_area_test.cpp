@@ -169,4 +169,19 @@ TEST_F(Usable, CameraKeepsItsAreaInsideTheUsableAreaAndOtherwiseShowsAsAuthored)
   EXPECT_EQ(cam.worldToScreen({100, 50, 0}, {1000, 500}), (Vec2{500, 250}));
 }
 
+TEST_F(Usable, AHeldScreenTakesNoTaps) {
+  SceneObject& b = element("B", {});  // 100 x 100 at the screen's centre
+  const Button& button = b.add<Button>();
+  world.setHeld(true);
+  pointer(PointerSample::Down, 0, {500, 250});
+  frame();
+  EXPECT_FALSE(button.pressed());
+  pointer(PointerSample::Up, 0, {500, 250});
+  frame();
+  world.setHeld(false);
+  pointer(PointerSample::Down, 0, {500, 250});
+  frame();
+  EXPECT_TRUE(button.pressed());
+}
+
 }  // namespace
