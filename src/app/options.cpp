@@ -138,10 +138,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--data-dir") {
       const char* v = value("a folder");
       if (!v) return 2;
+      if (!*v) return bad("\"\"", "a folder, not empty text");
       o.dataDir = v;
     } else if (a == "--content-dir") {
       const char* v = value("a folder");
       if (!v) return 2;
+      if (!*v) return bad("\"\"", "a folder, not empty text");
       o.contentDir = v;
     } else if (a == "--dt") {
       const char* v = value("seconds");

@@ -12,6 +12,7 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/files.h"
 #include "engine/platform/house_ads.h"
 #include "engine/platform/library_noise.h"
 #include "engine/platform/notices.h"
@@ -49,7 +50,23 @@ int Session::setUp() {
   eng::platform::LibraryNoise::setVerbose(opt_.verbose);
   const std::string content = opt_.contentDir.empty() ? installedContentDir() : opt_.contentDir;
   if (!content.empty()) eng::Assets::setRoot(content);
+  if (std::string why = eng::platform::folderProblem(eng::Assets::root()); !why.empty()) {
+    std::fprintf(stderr, "tumbix: the content folder %s (--content-dir names another)\n",
+                 why.c_str());
+    return 2;
+  }
+  if (!opt_.record.empty())
+    if (std::string why = eng::platform::unwritableFile(opt_.record); !why.empty()) {
+      std::fprintf(stderr, "tumbix: --record %s\n", why.c_str());
+      return 2;
+    }
   if (!opt_.dataDir.empty()) eng::platform::setDataDir(opt_.dataDir);
+  // A second copy on the same folder stops here rather than run read-only: whatever the player
+  // earned in it would be lost without a word when it ends.
+  if (std::string why; !eng::platform::lockDataDir(why)) {
+    std::fprintf(stderr, "tumbix: %s\n", why.c_str());
+    return 1;
+  }
 
   if (!opt_.replay.empty()) {
     eng::Replay r;
@@ -151,7 +168,7 @@ int Session::setUp() {
   if (opt_.level >= 0 && eng::runHooks().startLevel) eng::runHooks().startLevel(opt_.level);
   if (!world_->loadSceneNow(opt_.scene)) {
     std::fprintf(stderr, "tumbix: cannot load scene \"%s\"\n", opt_.scene.c_str());
-    return 1;
+    return 2;  // an unknown scene or broken content: a bad input
   }
   last_ = std::chrono::steady_clock::now();
   return 0;
@@ -221,7 +238,7 @@ int Session::finish() {
     std::string error;
     if (!eng::saveReplay(opt_.record, recorder_->replay(), error)) {
       std::fprintf(stderr, "tumbix: --record %s\n", error.c_str());
-      code = 1;
+      code = 2;
     }
   }
   if (replay_ && code == 0) {

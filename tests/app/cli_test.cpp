@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -142,7 +144,8 @@ TEST_F(Cli, UnknownOptionsAndBadValuesExitWithCode2) {
       {"--frames", "2x"},  {"--date", "20230229"}, {"--date", "today"},
       {"--size", "10x10"}, {"--size", "800"},      {"--seed", "-1"},
       {"--level", "one"},  {"--dt", "0"},          {"--dt", "nan"},
-      {"--replay"},        {"--ads", "maybe"},     {"--call"}};
+      {"--replay"},        {"--ads", "maybe"},     {"--call"},
+      {"--data-dir", ""},  {"--content-dir", ""}};
   for (const auto& args : bad) {
     tumbix::Options o;
     EXPECT_EQ(parse(args, o), std::optional<int>(2)) << args[0];
@@ -150,6 +153,55 @@ TEST_F(Cli, UnknownOptionsAndBadValuesExitWithCode2) {
   const RunResult r = run("--headless --no-such-option");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("unknown option --no-such-option"), std::string::npos) << r.err;
+}
+
+// Bad input files and names exit 2, like a bad command line, each with a line that says what is
+// wrong; the run starts nothing.
+TEST_F(Cli, BadInputsExitWithCode2AndSayWhatIsWrong) {
+  fs::create_directories(dir / "content-with-folder/scenes/Menu.json");
+  const std::string fixtures = TUMBIX_FIXTURES_DIR "/app";
+  fs::create_directories(dir / "loop");
+  fs::create_symlink(dir / "loop/a", dir / "loop/b");
+  fs::create_symlink(dir / "loop/b", dir / "loop/a");
+  const std::pair<std::string, std::string> cases[] = {
+      {"--headless --scene NoSuchScene", "NoSuchScene"},
+      {"--headless --content-dir " + (dir / "nothing").string(),
+       "content folder " + (dir / "nothing").string() + " does not exist"},
+      {"--headless --content-dir " + (dir / "content-with-folder").string(),
+       "scenes/Menu.json: a folder where a file should be"},
+      {"--headless --frames 1 --record " + (dir / "no/such/folder/run.replay").string(),
+       "does not exist"},
+      {"--headless --frames 1 --record " + dir.string(), "a folder where a file should be"},
+      {"--headless --replay " + (dir / "loop/a").string(), "symbolic link loop"},
+  };
+  for (const auto& [args, says] : cases) {
+    const RunResult r = run(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.err;
+    EXPECT_NE(r.err.find(says), std::string::npos) << args << "\n" << r.err;
+  }
+}
+
+// One game per data folder: while another process holds the folder's lock, a second copy stops
+// at once with a line that says why, and touches nothing; once the lock is free it runs.
+TEST_F(Cli, ASecondCopyOnTheSameDataFolderStops) {
+  const std::string game =
+      "--headless --frames 2 --content-dir " TUMBIX_FIXTURES_DIR "/../../content";
+  ASSERT_EQ(run(game).code, 0);
+  const fs::path lock = dir / "data/tumbix.lock";
+  ASSERT_TRUE(fs::exists(lock));
+  const auto before = slurp(dir / "data/Tumbix.tbx");
+  const int fd = ::open(lock.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const RunResult second = run(game);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find("another copy of the game is running with the data folder"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(slurp(dir / "data/Tumbix.tbx"), before);
+  ::close(fd);
+  EXPECT_EQ(run(game).code, 0);
 }
 
 TEST_F(Cli, HeadlessScreenshotWritesAPngOfTheLastFrameWithoutADisplay) {

@@ -1,12 +1,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/anim/animator.h"
 #include "engine/core/asset.h"
+#include "engine/platform/files.h"
 
 namespace eng {
 
@@ -136,14 +135,11 @@ bool checkNames(const AnimController& c, Reader& r) {
 }  // namespace
 
 std::shared_ptr<Asset> loadAnimController(const std::string& fullPath, std::string& error) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + fullPath;
+  std::string text, why;
+  if (platform::readTextFile(fullPath, 64u << 20, text, why) != platform::FileRead::Ok) {
+    error = "cannot read " + fullPath + (why.empty() ? "" : ": " + why);
     return nullptr;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
   json doc;
   try {
     doc = json::parse(text);

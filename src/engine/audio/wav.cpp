@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "engine/platform/files.h"
 
 namespace eng::audio {
 namespace {
@@ -171,21 +172,17 @@ std::shared_ptr<AudioClip> parseWav(const std::uint8_t* data, std::size_t size,
 }
 
 std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "cannot open file";
-    return nullptr;
-  }
-  const std::streamoff end = in.tellg();
-  if (end < 0 || static_cast<std::size_t>(end) > kMaxFileBytes) {
-    error = "file too large for a sound";
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), end)) {
-    error = "cannot read file";
-    return nullptr;
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  switch (platform::readRegularFile(path, kMaxFileBytes, bytes, why)) {
+    case platform::FileRead::Ok:
+      break;
+    case platform::FileRead::Missing:
+      error = "cannot open file";
+      return nullptr;
+    case platform::FileRead::Failed:
+      error = why.rfind("larger than", 0) == 0 ? "file too large for a sound" : why;
+      return nullptr;
   }
   return parseWav(bytes.data(), bytes.size(), error);
 }

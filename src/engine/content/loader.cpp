@@ -1,13 +1,12 @@
 #include "engine/content/loader.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/platform/files.h"
 
 namespace eng::content {
 
@@ -19,13 +18,21 @@ std::string LoadError::text() const {
 
 namespace {
 
-bool readFile(const std::string& full, std::string& out) {
-  std::ifstream in(full, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+// Content files are read whole; anything far larger than one is refused.
+constexpr std::size_t kMaxContentFile = 64u << 20;
+
+// "" when read; else what is wrong ("file not found", "a folder where a file should be", ...).
+std::string readFile(const std::string& full, std::string& out) {
+  std::string why;
+  switch (platform::readTextFile(full, kMaxContentFile, out, why)) {
+    case platform::FileRead::Ok:
+      return "";
+    case platform::FileRead::Missing:
+      return "file not found";
+    case platform::FileRead::Failed:
+      break;
+  }
+  return why;
 }
 
 std::string lineOf(const std::string& text, std::size_t byte) {
@@ -38,8 +45,8 @@ std::string lineOf(const std::string& text, std::size_t byte) {
 // Parses a content file; syntax errors name the line.
 bool parseFile(const std::string& rel, json& out, std::vector<LoadError>& errors) {
   std::string text;
-  if (!readFile(Assets::root() + "/" + rel, text)) {
-    errors.push_back({rel, "", "file not found"});
+  if (std::string why = readFile(Assets::root() + "/" + rel, text); !why.empty()) {
+    errors.push_back({rel, "", why});
     return false;
   }
   try {

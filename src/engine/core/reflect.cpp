@@ -69,8 +69,11 @@ bool parseByteColorJson(const nlohmann::json& j, ByteColor& out) {
   int c[4] = {255, 255, 255, 255};
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number_integer()) return false;
-    c[i] = j[i].get<int>();
-    if (c[i] < 0 || c[i] > 255) return false;
+    const long long x = j[i].is_number_unsigned() && j[i].get<unsigned long long>() > 255
+                            ? 256  // any value this large is out of range, without wrapping
+                            : j[i].get<long long>();
+    if (x < 0 || x > 255) return false;
+    c[i] = static_cast<int>(x);
   }
   out = {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
          static_cast<std::uint8_t>(c[2]), static_cast<std::uint8_t>(c[3])};

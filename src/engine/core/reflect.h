@@ -61,6 +61,10 @@ struct FieldCodec<int> {
   static const char* name() { return "int"; }
   static void read(const nlohmann::json& j, int& v, FieldReader& r) {
     if (!j.is_number_integer()) return r.error("expected int, got " + detail::jsonTypeName(j));
+    // A number above the signed 64-bit range is held unsigned: read as long long it would wrap
+    // (18446744073709551516 to -100).
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX)
+      return r.error("int out of range");
     const auto x = j.get<long long>();
     if (x < INT32_MIN || x > INT32_MAX) return r.error("int out of range");
     v = static_cast<int>(x);

@@ -10,24 +10,20 @@ Input& Input::install(World& w) {
   return w.addSystem(std::make_unique<Input>());
 }
 
-bool Input::has(const std::vector<std::string>& v, std::string_view key) {
-  return std::find(v.begin(), v.end(), key) != v.end();
+bool Input::keyDown(std::string_view key) const { return down_.find(key) != down_.end(); }
+// A tap shorter than a frame still reads as held for that frame.
+bool Input::keyHeld(std::string_view key) const {
+  return held_.find(key) != held_.end() || keyDown(key);
 }
-
-bool Input::keyDown(std::string_view key) const { return has(down_, key); }
-bool Input::keyHeld(std::string_view key) const { return has(held_, key); }
-bool Input::keyUp(std::string_view key) const { return has(up_, key); }
+bool Input::keyUp(std::string_view key) const { return up_.find(key) != up_.end(); }
 
 void Input::pressKey(const std::string& key) {
-  if (has(fedHeld_, key)) return;
-  fedHeld_.push_back(key);
+  if (!fedHeld_.insert(key).second) return;
   pendingEvents_.push_back({key, true});
 }
 
 void Input::releaseKey(const std::string& key) {
-  auto it = std::find(fedHeld_.begin(), fedHeld_.end(), key);
-  if (it == fedHeld_.end()) return;
-  fedHeld_.erase(it);
+  if (fedHeld_.erase(key) == 0) return;
   pendingEvents_.push_back({key, false});
 }
 
@@ -36,14 +32,15 @@ void Input::beginFrame(World&) {
   pendingEvents_.clear();
   down_.clear();
   up_.clear();
+  // The events are the changes fed since the last frame, so applying them in order brings the
+  // held keys to what was fed, without copying every held key each frame.
   for (const KeyEvent& e : events_) {
-    auto& list = e.down ? down_ : up_;
-    if (!has(list, e.key)) list.push_back(e.key);
+    (e.down ? down_ : up_).insert(e.key);
+    if (e.down)
+      held_.insert(e.key);
+    else
+      held_.erase(e.key);
   }
-  held_ = fedHeld_;
-  // A tap shorter than a frame still reads as held for that frame.
-  for (const std::string& k : down_)
-    if (!has(held_, k)) held_.push_back(k);
   pointers_.swap(pending_);
   pending_.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -56,9 +58,14 @@ class Input : public System {
   void beginFrame(World&) override;
 
  private:
-  static bool has(const std::vector<std::string>& v, std::string_view key);
-  std::vector<std::string> held_, down_, up_;
-  std::vector<std::string> fedHeld_;  // held after every event fed so far
+  // Key names by hash, looked up by string_view: a replay may name any number of keys.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  KeySet held_, down_, up_;  // held_: after the events of this frame
+  KeySet fedHeld_;           // held after every event fed so far
   std::vector<KeyEvent> events_, pendingEvents_;
   std::vector<PointerSample> pointers_, pending_;
   Vec2 axis_{0, 0};

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/platform/clock.h"
+#include "engine/platform/files.h"
 #include "engine/platform/house_ads.h"
 
 namespace eng {
@@ -322,14 +323,18 @@ std::string formatReplay(const Replay& r) {
 }
 
 bool loadReplay(const std::string& path, Replay& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot read the file";
-    return false;
+  std::string text, why;
+  switch (platform::readTextFile(path, 256u << 20, text, why)) {
+    case platform::FileRead::Ok:
+      break;
+    case platform::FileRead::Missing:
+      error = path + ": cannot read the file";
+      return false;
+    case platform::FileRead::Failed:
+      error = path + ": " + why;
+      return false;
   }
-  std::ostringstream s;
-  s << f.rdbuf();
-  if (!parseReplay(s.str(), out, error)) {
+  if (!parseReplay(text, out, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -337,11 +342,11 @@ bool loadReplay(const std::string& path, Replay& out, std::string& error) {
 }
 
 bool saveReplay(const std::string& path, const Replay& r, std::string& error) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << formatReplay(r);
-  f.close();
-  if (!f) {
-    error = path + ": cannot write the file";
+  const std::string text = formatReplay(r);
+  std::string why;
+  if (!platform::replaceFile(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), why)) {
+    error = path + ": cannot write the file (" + why + ")";
     return false;
   }
   return true;

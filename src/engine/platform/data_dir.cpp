@@ -1,6 +1,8 @@
 #include "engine/platform/data_dir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +91,35 @@ const std::string& dataDir() {
 void setDataDir(std::string dir) {
   dirs().dataOverride = std::move(dir);
   dirs().dataReady = false;
+}
+
+bool lockDataDir(std::string& why) {
+#ifdef __EMSCRIPTEN__
+  (void)why;
+  return true;  // one page owns the browser's storage (the store locks it exclusively)
+#else
+  static std::string lockedFolder;
+  static int lockFd = -1;
+  const std::string& folder = dataDir();
+  if (lockFd >= 0 && lockedFolder == folder) return true;
+  const std::string path = folder + "/tumbix.lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return true;  // nothing can be written here, so nothing can be lost either
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) return true;
+    why = "another copy of the game is running with the data folder " + folder + " (it holds " +
+          path +
+          "); two copies would overwrite each other's progress. Close the other copy, or give "
+          "this one another folder with --data-dir.";
+    return false;
+  }
+  if (lockFd >= 0) ::close(lockFd);  // the lock of a folder this process no longer uses
+  lockFd = fd;
+  lockedFolder = folder;
+  return true;
+#endif
 }
 
 std::string configDir() {

@@ -10,6 +10,12 @@ namespace eng::platform {
 const std::string& dataDir();
 void setDataDir(std::string dir);  // "" returns to the XDG rules
 
+// One game per data folder: takes an exclusive lock on "tumbix.lock" in it, held until the
+// process ends (the system lets go of it even when the process is killed). False, with `why`
+// set, only when another process holds it; a folder where no lock file can be made (read only)
+// is not locked and the game runs on. Again for the same folder in this process: true.
+bool lockDataDir(std::string& why);
+
 // The settings folder: $XDG_CONFIG_HOME/tumbix, else ~/.config/tumbix. Not created.
 std::string configDir();
 void setConfigDir(std::string dir);  // "" returns to the XDG rules (tests)

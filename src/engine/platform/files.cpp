@@ -18,12 +18,13 @@ std::string errorText(int err) {
   return std::strerror(err);
 }
 
-const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
+// What stands at a path that should hold a regular file.
+std::string notAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder where a file should be";
+  if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+  if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+  return "not a regular file";
 }
 
 bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
@@ -91,7 +92,7 @@ FileRead readRegularFile(const std::string& path, std::size_t maxSize,
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = std::string("not a regular file (") + kindOf(st.st_mode) + ")";
+    why = notAFile(st.st_mode);
     ::close(fd);
     return FileRead::Failed;
   }
@@ -122,6 +123,14 @@ FileRead readRegularFile(const std::string& path, std::size_t maxSize,
   return FileRead::Ok;
 }
 
+FileRead readTextFile(const std::string& path, std::size_t maxSize, std::string& out,
+                      std::string& why) {
+  std::vector<std::uint8_t> bytes;
+  const FileRead r = readRegularFile(path, maxSize, bytes, why);
+  out.assign(bytes.begin(), bytes.end());
+  return r;
+}
+
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why) {
   return replaceFile(path, path + ".tmp", bytes, why);
 }
@@ -136,7 +145,7 @@ bool replaceFile(const std::string& path, const std::string& temp,
   }
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) why = temp + " is " + kindOf(st.st_mode);
+  if (!ok) why = temp + ": " + notAFile(st.st_mode);
   if (ok && !(ok = writeAll(fd, bytes.data(), bytes.size())))
     why = "write " + temp + ": " + errorText(errno);
   // The new contents reach the storage before the name points at them: a crash after the
@@ -207,6 +216,32 @@ std::string asideName(const std::string& path, const std::string& what) {
   std::string name = base;
   for (int i = 2; pathTaken(name) && i < 1000; ++i) name = base + "-" + std::to_string(i);
   return name;
+}
+
+std::string folderProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    if (err == ENOENT) return path + " does not exist";
+    return path + ": " + errorText(err);
+  }
+  if (!S_ISDIR(st.st_mode)) return path + " is a file, not a folder";
+  if (::access(path.c_str(), R_OK | X_OK) != 0) return path + ": " + errorText(errno);
+  return "";
+}
+
+std::string unwritableFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return path + ": a folder where a file should be";
+  } else if (errno == ELOOP) {
+    return path + ": " + errorText(ELOOP);
+  }
+  const std::string folder = folderOf(path);
+  if (const std::string why = folderProblem(folder); !why.empty()) return path + ": " + why;
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return path + ": cannot write in " + folder + ": " + errorText(errno);
+  return "";
 }
 
 std::string folderOf(const std::string& path) {

@@ -19,6 +19,10 @@ enum class FileRead { Ok, Missing, Failed };
 FileRead readRegularFile(const std::string& path, std::size_t maxSize,
                          std::vector<std::uint8_t>& out, std::string& why);
 
+// The same into text, for content, replays and settings.
+FileRead readTextFile(const std::string& path, std::size_t maxSize, std::string& out,
+                      std::string& why);
+
 // Replaces the file at `path` with `bytes`: written to "<path>.tmp", synced, renamed over the
 // path, then the folder synced. False with `why` set when the path was left as it was.
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why);
@@ -43,6 +47,14 @@ bool pathTaken(const std::string& path);
 // "<path>.<what>-yyyyMMdd-HHmmss" in local time, with "-2", "-3"... when that name is taken: the
 // name under which a file that could not be read is kept.
 std::string asideName(const std::string& path, const std::string& what);
+
+// "" when `path` is a folder that can be read; else the path and what is wrong with it ("X does
+// not exist", "X is a file, not a folder", "X: a symbolic link loop").
+std::string folderProblem(const std::string& path);
+
+// "" when a file can be written at `path` (its folder exists and takes new files, and no folder
+// stands at the path); else the path and what is wrong.
+std::string unwritableFile(const std::string& path);
 
 // The folder part of `path` ("." when it has none).
 std::string folderOf(const std::string& path);

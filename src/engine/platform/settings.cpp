@@ -2,12 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/files.h"
 
 namespace eng::platform {
 namespace {
@@ -19,12 +18,18 @@ std::optional<Settings>& cached() {
 
 Settings readFile() {
   const std::string path = configDir() + "/settings.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};  // no settings file: every default stands
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text, why;
+  switch (readTextFile(path, 1u << 20, text, why)) {
+    case FileRead::Missing:
+      return {};  // no settings file: every default stands
+    case FileRead::Failed:
+      log::error(path + ": " + why);
+      return {};
+    case FileRead::Ok:
+      break;
+  }
   std::vector<std::string> errors;
-  Settings s = parseSettings(text.str(), path, errors);
+  Settings s = parseSettings(text, path, errors);
   for (auto& e : errors) log::error(e);
   return s;
 }

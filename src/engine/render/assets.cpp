@@ -5,11 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <cctype>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/asset.h"
+#include "engine/platform/files.h"
 #include "engine/render/sprite.h"
 
 namespace eng::render {
@@ -20,13 +19,10 @@ namespace {
 constexpr const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu/",
                                            "/usr/share/fonts/truetype/comfortaa/"};
 
+// Regular files only: a FIFO or a device at an asset's path is refused, not waited on.
 bool readFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  out = s.str();
-  return true;
+  std::string why;
+  return platform::readTextFile(path, 256u << 20, out, why) == platform::FileRead::Ok;
 }
 
 bool endsWith(const std::string& s, const char* suffix) {

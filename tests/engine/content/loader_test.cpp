@@ -51,8 +51,9 @@ TEST_F(Loader, TemplateCopiesRemapInternalReferences) {
   EXPECT_EQ(a->find<Linker>()->other.get(), a->child(0));
   EXPECT_EQ(b->find<Linker>()->other.get(), b->child(0));
   EXPECT_EQ(b->child(0)->find<Linker>()->other.get(), b);
-  EXPECT_EQ(order, (std::vector<std::string>{"Pair.create", "Pair.enable", "B.create", "B.enable",
-                                             "Pair.create", "Pair.enable", "B.create", "B.enable"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Pair.create", "Pair.enable", "B.create", "B.enable",
+                                      "Pair.create", "Pair.enable", "B.create", "B.enable"}));
 }
 
 TEST_F(Loader, InstancesInsideTemplatesTakeOverridesAndTemplateFields) {
@@ -100,10 +101,10 @@ TEST_F(Loader, ErrorsNameTheFileAndThePlace) {
     const auto errors = content::validateFile(c.file);
     bool found = false;
     for (auto& e : errors)
-      found |= e.file == c.file && e.where == c.where &&
-               e.message.find(c.message) != std::string::npos;
-    EXPECT_TRUE(found) << c.file << " " << c.where << " got: "
-                       << (errors.empty() ? "no error" : errors[0].text());
+      found |=
+          e.file == c.file && e.where == c.where && e.message.find(c.message) != std::string::npos;
+    EXPECT_TRUE(found) << c.file << " " << c.where
+                       << " got: " << (errors.empty() ? "no error" : errors[0].text());
   }
 }
 
@@ -126,6 +127,22 @@ TEST_F(Loader, SetFieldAppliesJsonValuesAndReportsBadOnes) {
   EXPECT_EQ(l.other->name(), "Y");
   EXPECT_NE(content::setField(world, l, "count", "\"x\"").find("expected int"), std::string::npos);
   EXPECT_NE(content::setField(world, l, "nope", "1").find("no field"), std::string::npos);
+}
+
+// An int out of the 32-bit range is refused whatever its size: above the signed 64-bit range
+// the number is held unsigned and once wrapped (18446744073709551516 read as -100).
+TEST_F(Loader, IntsOutOfRangeAreRefusedNotWrapped) {
+  auto& l = world.create("X").add<Linker>();
+  l.count = 7;
+  for (const char* text : {"2147483648", "-2147483649", "9223372036854775808",
+                           "18446744073709551516", "18446744073709551615", "1e3"}) {
+    EXPECT_NE(content::setField(world, l, "count", text), "") << text;
+    EXPECT_EQ(l.count, 7) << text;
+  }
+  EXPECT_EQ(content::setField(world, l, "count", "-2147483648"), "");
+  EXPECT_EQ(l.count, INT32_MIN);
+  EXPECT_EQ(content::setField(world, l, "count", "2147483647"), "");
+  EXPECT_EQ(l.count, INT32_MAX);
 }
 
 }  // namespace

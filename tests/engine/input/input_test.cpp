@@ -27,6 +27,9 @@ TEST(Input, KeyDownHeldAndUpFollowTheFramesTheyWereFedIn) {
       {{{"space", true}, {"space", false}}, true, true, true},  // a tap inside one frame
       {{}, false, false, false},
       {{{"space", false}}, false, false, false},  // releasing a free key: nothing
+      {{{"space", true}}, true, true, false},
+      {{{"space", false}, {"space", true}}, true, true, true},  // let go and pressed again
+      {{}, false, true, false},
   };
   int n = 0;
   for (const Frame& f : frames) {
@@ -57,6 +60,26 @@ TEST(Input, KeysAreIndependentAndTheirEventsKeepTheFedOrder) {
   EXPECT_TRUE(in.keyEvents().empty());
   EXPECT_TRUE(in.keyHeld("space"));
   EXPECT_FALSE(in.keyHeld("left"));
+}
+
+// A replay may name any number of keys: 100,000 distinct ones held at once read right (and in
+// time linear in their number, not quadratic).
+TEST(Input, AHundredThousandDistinctKeysAreEachTheirOwn) {
+  eng::World w;
+  Input& in = Input::install(w);
+  constexpr int kKeys = 100000, kPerFrame = 1000;
+  auto name = [](int i) { return std::string("k").append(std::to_string(i)); };
+  for (int i = 0; i < kKeys; ++i) {
+    in.pressKey(name(i));
+    if ((i + 1) % kPerFrame == 0) w.frame(1.0f / 60);
+  }
+  for (int i = 0; i < kKeys; i += 997) EXPECT_TRUE(in.keyHeld(name(i))) << i;
+  EXPECT_TRUE(in.keyDown(name(kKeys - 1)));
+  EXPECT_FALSE(in.keyDown(name(0)));
+  for (int i = 0; i < kKeys; i += 2) in.releaseKey(name(i));
+  w.frame(1.0f / 60);
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(in.keyHeld(name(i)), i % 2 == 1) << i;
+  EXPECT_TRUE(in.keyUp(name(kKeys - 2)));
 }
 
 TEST(Input, PointersFedBetweenFramesBelongToTheNextFrameOnly) {
