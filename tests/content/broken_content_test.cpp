@@ -639,7 +639,7 @@ TEST(BrokenContentApp, TheGameRefusesABrokenSceneOrReplayAndSaysWhere) {
   const std::string menu = copy.file("scenes/Menu.json");
   writeText(menu, readText(menu).substr(0, 500));
   AppRun r = runApp("--content-dir " + copy.root(), dir);
-  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(r.code, 2) << r.err;  // a bad input file, as --help says
   EXPECT_NE(r.err.find("scenes/Menu.json: line "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("cannot load scene \"Menu\""), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir + "/data/Tumbix.tbx")) << "a frame ran on broken content";
