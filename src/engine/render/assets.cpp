@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cctype>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/asset.h"
