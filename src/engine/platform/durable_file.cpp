@@ -196,9 +196,25 @@ bool DurableFile::workOnce(std::unique_lock<std::mutex>& lock, bool waitForBatch
     if (ok) {
       length_ = work_.size();
       latest_.assign(work_.begin(), work_.end());
-      if (!replaceWanted_) replacing_ = false;
       replaceFailed_ = false;
       newSuccess_ = true;
+      // Frames went on while the file was replaced; records of its new length go in place
+      // from now on, the latest one at once, or every frame would ask for another replace.
+      while (replaceWanted_ && pending_.size() == *length_) {
+        work_.assign(pending_.begin(), pending_.end());
+        replaceWanted_ = false;
+        lock.unlock();
+        const bool inPlace = writeInPlace(path_, work_);
+        lock.lock();
+        if (!inPlace) {
+          replaceWanted_ = true;
+          break;
+        }
+        latest_.assign(work_.begin(), work_.end());
+        if (!syncWanted_) dirtySince_ = std::chrono::steady_clock::now();
+        syncWanted_ = true;
+      }
+      if (!replaceWanted_) replacing_ = false;
     } else {
       replaceFailed_ = newFailure_ = true;
       failure_ = std::move(why);
