@@ -41,6 +41,7 @@ void BM_SaveWrite_Game(benchmark::State& state) {
   const game::PlayerData record = typicalRecord();
   if (game::save_codec::encodedSize(record) != 240) state.SkipWithError("record is not 240 bytes");
   file.write(record);  // the first write creates the file; every frame after replaces it
+  file.flush();        // the writer thread's first work, and its one-time buffers, come before
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const bench::AllocationScope scope;
@@ -63,6 +64,7 @@ void BM_SaveWrite_GameNewLength(benchmark::State& state) {
   noDates.curDate.reset();
   file.write(full);  // the buffer grows once, to the longer record
   file.write(noDates);
+  file.flush();
   bool grow = true;
   std::uint64_t allocations = 0;
   for (auto _ : state) {

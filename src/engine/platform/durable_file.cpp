@@ -106,10 +106,14 @@ void DurableFile::askReplace(std::span<const std::uint8_t> bytes) {
 
 bool DurableFile::write(std::span<const std::uint8_t> bytes) {
   bool inPlace;
+  bool work = false;  // the writer has something new to do
   {
     const std::lock_guard lock(mutex_);
     inPlace = !replacing_ && length_ == bytes.size();
-    if (!inPlace) askReplace(bytes);
+    if (!inPlace) {
+      askReplace(bytes);
+      work = true;
+    }
   }
   bool wrote = false;
   if (inPlace) {
@@ -119,18 +123,24 @@ bool DurableFile::write(std::span<const std::uint8_t> bytes) {
       // The file went away or changed under us: the next step replaces it whole.
       length_.reset();
       askReplace(bytes);
+      work = true;
     } else if (!same(latest_, bytes)) {
       latest_.assign(bytes.begin(), bytes.end());
-      if (!syncWanted_) dirtySince_ = std::chrono::steady_clock::now();
-      syncWanted_ = true;
+      if (!syncWanted_) {
+        dirtySince_ = std::chrono::steady_clock::now();
+        syncWanted_ = work = true;
+      }
     }
   }
-  startWriter();
-  if (kWriterThread) {
-    wake_.notify_one();
-  } else {
-    std::unique_lock lock(mutex_);
-    while (workOnce(lock, false)) {
+  if (work) {
+    startWriter();
+    // Waking the writer costs a system call: a frame that changed nothing makes none.
+    if (kWriterThread) {
+      wake_.notify_one();
+    } else {
+      std::unique_lock lock(mutex_);
+      while (workOnce(lock, false)) {
+      }
     }
   }
   return settle(wrote);
