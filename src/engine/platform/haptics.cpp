@@ -18,10 +18,12 @@ void Haptics::pulse(int milliseconds) {
   ++pulses_;
   last_ = milliseconds;
 #ifdef __EMSCRIPTEN__
-  // Phones without a motor, and browsers without the interface, just ignore it.
+  // Phones without a motor, and browsers without the interface, just ignore it. Before the
+  // player's first tap the browser refuses (and complains): not asked then.
   // clang-format off
   EM_ASM({
-    if (navigator.vibrate) navigator.vibrate($0);
+    if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive))
+      navigator.vibrate($0);
   }, milliseconds);
   // clang-format on
 #endif
