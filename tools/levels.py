@@ -31,13 +31,15 @@ _PINES = {"name": "Pines", "sprite": "sprites/pines.svg", "size": [1600, 600], "
           "order": -29, "step": 1450}
 _CLOUDS = [300, 360, 420]
 THEMES = {
-    "meadow": {"layers": [_hills()], "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS,
+    "meadow": {"music": "sounds/music_meadow.ogg", "layers": [_hills()], "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS,
                "decor": [_BUSH, _FLOWERS]},
-    "alpine": {"layers": [_mountains(), _hills()], "cloud": "sprites/cloud.svg",
+    "alpine": {"music": "sounds/music_mountains.ogg", "layers": [_mountains(), _hills()], "cloud": "sprites/cloud.svg",
                "cloudHeights": _CLOUDS, "decor": [_FLOWERS, _BUSH]},
-    "forest": {"layers": [_mountains([0.8, 0.95, 0.85, 1]), _PINES, _hills([0.9, 1, 0.9, 1])],
+    "forest": {"music": "sounds/music_mountains.ogg",
+               "layers": [_mountains([0.8, 0.95, 0.85, 1]), _PINES, _hills([0.9, 1, 0.9, 1])],
                "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS, "decor": [_BUSH]},
-    "dusk": {"layers": [_mountains([1, 0.78, 0.8, 1]), _hills([1, 0.92, 0.75, 1])],
+    "dusk": {"music": "sounds/music_meadow.ogg",
+             "layers": [_mountains([1, 0.78, 0.8, 1]), _hills([1, 0.92, 0.75, 1])],
              "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS, "cloudColor": [1, 0.93, 0.9, 1],
              "decor": [_FLOWERS, _BUSH]},
 }

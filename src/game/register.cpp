@@ -22,6 +22,7 @@
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
 #include "game/play/run_hooks.h"
+#include "game/play/level_music.h"
 #include "game/play/sfx_vol.h"
 #include "game/player/character_controller.h"
 #include "game/player/keyboard_stick.h"
@@ -50,6 +51,7 @@ void registerGameTypes() {
   t.add<LevelManager>();
   t.add<MinionsList>();
   t.add<SFXVol>();
+  t.add<LevelMusic>();
   t.add<KeyShortcut>();
   // Player.
   t.add<CharacterController2D>();

@@ -11,7 +11,7 @@ namespace eng {
 void registerAudioTypes() {
   types().add<AudioSource>();
   Assets::registerLoader(typeid(AudioClip), [](const std::string& path, std::string& error) {
-    return std::shared_ptr<Asset>(audio::loadWavFile(path, error));
+    return std::shared_ptr<Asset>(audio::loadSoundFile(path, error));
   });
 }
 

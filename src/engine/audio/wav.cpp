@@ -1,5 +1,7 @@
 #include "engine/audio/wav.h"
 
+#include "engine/audio/ogg.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -171,20 +173,32 @@ std::shared_ptr<AudioClip> parseWav(const std::uint8_t* data, std::size_t size,
   return clip;
 }
 
-std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& error) {
-  std::vector<std::uint8_t> bytes;
+namespace {
+
+bool readSoundBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
+                    std::string& error) {
   std::string why;
   switch (platform::readRegularFile(path, kMaxFileBytes, bytes, why)) {
     case platform::FileRead::Ok:
       break;
     case platform::FileRead::Missing:
       error = "cannot open file";
-      return nullptr;
+      return false;
     case platform::FileRead::Failed:
       error = why.rfind("larger than", 0) == 0 ? "file too large for a sound" : why;
-      return nullptr;
+      return false;
   }
-  return parseWav(bytes.data(), bytes.size(), error);
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> loadSoundFile(const std::string& path, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!readSoundBytes(path, bytes, error)) return nullptr;
+  const bool ogg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+  return ogg ? parseOgg(bytes.data(), bytes.size(), error)
+             : parseWav(bytes.data(), bytes.size(), error);
 }
 
 }  // namespace eng::audio

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "game/play/completion_fixture.h"
 #include "game/play/key_shortcut.h"
+#include "game/play/level_music.h"
 #include "game/play/sfx_vol.h"
 
 using testplay::CompletionWorld;
@@ -211,6 +212,48 @@ TEST(Diamonds, ABalanceBelowZeroIsRaisedToZeroAndTheCounterShowsIt) {
   w.data->diamonds = 42;
   w.frames(1);
   EXPECT_EQ(w.diamondsText->text, "42");
+}
+
+}  // namespace
+
+namespace {
+
+// A level's own track: put on the game data's music source when the level is created, and left
+// running when that source already plays it.
+TEST(LevelMusic, PutsTheLevelsTrackOnTheMusicSourceUnlessItAlreadyPlaysIt) {
+  struct Case {
+    const char* what;
+    bool sameClip, playing, withTrack;
+    bool expectTrack;
+    int expectPlays;  // play() calls made by the level's creation
+  };
+  const Case cases[] = {
+      {"another track was playing", false, true, true, true, 1},
+      {"the music was stopped (back from the menu)", false, false, true, true, 1},
+      {"the same track plays on", true, true, true, true, 0},
+      {"the same track, stopped", true, false, true, true, 1},
+      {"a level without a track", false, true, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    CompletionWorld w;
+    w.start();
+    const eng::ClipRef track = testplay::testClip("sounds/music_cave.ogg");
+    if (c.sameClip) w.music->clip = track;
+    // The level controller started the music at its enable.
+    if (!c.playing) w.music->stop();
+    const eng::ClipRef before = w.music->clip;
+    const int plays = w.music->playCount();
+    eng::SceneObject& root = w.world.createDeferred("NextLevel");
+    auto& lm = root.add<game::LevelMusic>();
+    if (c.withTrack) lm.music = track;
+    w.world.activateTree(root);
+    EXPECT_EQ(w.music->clip == track, c.expectTrack) << c.what;
+    if (!c.withTrack) {
+      EXPECT_EQ(w.music->clip, before) << c.what;
+    }
+    EXPECT_EQ(w.music->playCount() - plays, c.expectPlays) << c.what;
+    EXPECT_EQ(w.music->isPlaying(), c.playing || c.expectPlays > 0) << c.what;
+  }
 }
 
 }  // namespace
