@@ -29,19 +29,38 @@ def _mountains(color=None):
 
 _PINES = {"name": "Pines", "sprite": "sprites/pines.svg", "size": [1600, 600], "y": -300,
           "order": -29, "step": 1450}
+_ROCK = {"sprite": "sprites/decor_rock.svg", "size": [120, 70], "lift": 30}
+_MUSHROOM = {"sprite": "sprites/decor_mushroom.svg", "size": [90, 80], "lift": 36}
+_CRYSTAL = {"sprite": "sprites/decor_crystal.svg", "size": [80, 90], "lift": 41}
+_CRATE = {"sprite": "sprites/decor_crate.svg", "size": [100, 100], "lift": 46}
+_VALVE = {"sprite": "sprites/decor_valve.svg", "size": [90, 110], "lift": 51}
 _CLOUDS = [300, 360, 420]
+# Each theme: its ground tiles (sprites/ground_NAME_*.svg, drawn by tools/draw-art), its music,
+# the far layers, the clouds (or smoke, or none) and the decoration on its ground, and the
+# marker at the level's end walls.
 THEMES = {
-    "meadow": {"music": "sounds/music_meadow.ogg", "layers": [_hills()], "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS,
-               "decor": [_BUSH, _FLOWERS]},
-    "alpine": {"music": "sounds/music_mountains.ogg", "layers": [_mountains(), _hills()], "cloud": "sprites/cloud.svg",
-               "cloudHeights": _CLOUDS, "decor": [_FLOWERS, _BUSH]},
-    "forest": {"music": "sounds/music_mountains.ogg",
-               "layers": [_mountains([0.8, 0.95, 0.85, 1]), _PINES, _hills([0.9, 1, 0.9, 1])],
-               "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS, "decor": [_BUSH]},
-    "dusk": {"music": "sounds/music_meadow.ogg",
-             "layers": [_mountains([1, 0.78, 0.8, 1]), _hills([1, 0.92, 0.75, 1])],
-             "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS, "cloudColor": [1, 0.93, 0.9, 1],
-             "decor": [_FLOWERS, _BUSH]},
+    "meadow": {"ground": "meadow", "music": "sounds/music_meadow.ogg", "layers": [_hills()],
+               "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS,
+               "decor": [_BUSH, _FLOWERS], "wall": "sprites/tree.svg"},
+    "mountains": {"ground": "mountains", "music": "sounds/music_mountains.ogg",
+                  "layers": [_mountains(), _PINES, _hills([0.85, 0.95, 0.9, 1])],
+                  "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS,
+                  "decor": [_ROCK, _FLOWERS, _ROCK], "wall": "sprites/tree.svg"},
+    "cave": {"ground": "cave", "music": "sounds/music_cave.ogg",
+             "layers": [{"name": "Wall", "sprite": "sprites/cave_back.svg", "size": [1600, 800],
+                         "y": -100, "order": -33, "step": 1560},
+                        {"name": "Crystals", "sprite": "sprites/cave_crystals.svg",
+                         "size": [1600, 600], "y": -280, "order": -30, "step": 1500}],
+             "cloud": "sprites/cave_glow.svg", "cloudHeights": [150, 260, 380],
+             "decor": [_MUSHROOM, _CRYSTAL], "wall": "sprites/cave_column.svg"},
+    "factory": {"ground": "factory", "music": "sounds/music_factory.ogg",
+                "layers": [{"name": "Works", "sprite": "sprites/factory_back.svg",
+                            "size": [1600, 800], "y": -60, "order": -33, "step": 1560},
+                           {"name": "Pipes", "sprite": "sprites/factory_pipes.svg",
+                            "size": [1600, 600], "y": -280, "order": -30, "step": 1500}],
+                "cloud": "sprites/smoke.svg", "cloudHeights": [320, 380, 440],
+                "cloudColor": [1, 1, 1, 0.85], "decor": [_CRATE, _VALVE],
+                "wall": "sprites/factory_tower.svg"},
 }
 
 ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass", "Warp", "Zap", "Crush",
@@ -74,7 +93,7 @@ def hop(L):
 
 
 def chain(L):
-    lv = L("Chain", left=-1100, right=3900, spawn=-800, bg=[0.98, 0.9, 0.68, 1], theme="alpine",
+    lv = L("Chain", left=-1100, right=3900, spawn=-800, bg=[0.98, 0.9, 0.68, 1], theme="mountains",
            seed=3)
     lv.ground(-1100, 3900)
     lv.platform(3450, -150)
@@ -104,7 +123,7 @@ def inst(template, name, x, y, overrides=None, **extra):
 
 
 def prickles(L):
-    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], theme="forest",
+    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], theme="mountains",
            seed=4)
     lv.ground(-1100, 3700)
     for i, x in enumerate([300, 1150, 1350, 2300]):
@@ -120,7 +139,8 @@ def prickles(L):
 
 
 def cellar(L):
-    lv = L("Cellar", left=-1100, right=3800, spawn=-800, bg=[0.66, 0.8, 0.98, 1], seed=5,
+    lv = L("Cellar", left=-1100, right=3800, spawn=-800,
+          bg=[0.17, 0.14, 0.22, 1], theme="cave", seed=5,
            bonus_down=True)
     lv.ground(-1100, 800)
     lv.cellar(800, 2000)
@@ -142,7 +162,7 @@ def cellar(L):
 
 
 def lift(L):
-    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], theme="alpine",
+    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], theme="mountains",
            seed=6)
     lv.ground(-1100, 850)
     lv.ground(850, 1150, top=-520, deco=False)
@@ -164,7 +184,7 @@ def lift(L):
 
 
 def boing(L):
-    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], theme="dusk",
+    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], theme="meadow",
            seed=7)
     lv.ground(-1100, 4450)
     lv.ground(1500, 2600, top=350)
@@ -184,7 +204,8 @@ def boing(L):
 
 
 def overpass(L):
-    lv = L("Overpass", left=-1100, right=4000, spawn=-800, bg=[0.92, 0.84, 1.0, 1], theme="forest",
+    lv = L("Overpass", left=-1100, right=4000, spawn=-800,
+          bg=[0.92, 0.84, 1.0, 1], theme="mountains",
            seed=8)
     lv.ground(-1100, 4000)
     lv.ground(1250, 1750, top=50, bottom=-70)
@@ -204,7 +225,7 @@ def overpass(L):
 
 
 def warp(L):
-    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.76, 0.92, 0.93, 1], theme="alpine",
+    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.17, 0.14, 0.22, 1], theme="cave",
            seed=9)
     lv.ground(-1100, 1400)
     lv.ground(1400, 1650, top=700)
@@ -223,7 +244,7 @@ def warp(L):
 
 
 def zap(L):
-    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.85, 0.85, 0.96, 1], theme="dusk",
+    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.93, 0.72, 0.58, 1], theme="factory",
            seed=10)
     lv.ground(-1100, 4000)
     for i, x in enumerate([700, 1700, 2700]):
@@ -242,7 +263,7 @@ def zap(L):
 
 
 def crush(L):
-    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.95, 0.9, 0.78, 1], theme="forest",
+    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.93, 0.72, 0.58, 1], theme="factory",
            seed=11)
     lv.ground(-1100, 4000)
     for i, x in enumerate([800, 1900, 2600]):
@@ -278,7 +299,7 @@ def dash(L):
 
 
 def lurker(L):
-    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.78, 0.9, 0.7, 1], theme="forest",
+    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.17, 0.14, 0.22, 1], theme="cave",
            seed=13)
     lv.ground(-1100, 850)
     lv.ground(1150, 2250)
@@ -295,7 +316,7 @@ def lurker(L):
 
 
 def finale(L):
-    lv = L("Finale", left=-1100, right=5600, spawn=-800, bg=[0.98, 0.8, 0.86, 1], theme="dusk",
+    lv = L("Finale", left=-1100, right=5600, spawn=-800, bg=[0.93, 0.72, 0.58, 1], theme="factory",
            seed=19,
            bonus_down=True)
     lv.ground(-1100, 4100)
