@@ -7,7 +7,10 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/app.h"
 #include "app/session.h"
@@ -83,10 +86,13 @@ End attempt(int level, unsigned seed, int seconds, const std::string& content) {
   o.frames = static_cast<long long>(seconds) * kFps + kFps;
   o.date = "20240115";
   if (!content.empty()) o.contentDir = content;
+  // A folder of this process's own: other builds of the tests may explore the same level at once.
   o.dataDir = (std::filesystem::temp_directory_path() /
-               ("tumbix-explore-" + std::to_string(level) + "-" + std::to_string(seed)))
+               ("tumbix-explore-" + std::to_string(::getpid()) + "-" + std::to_string(level) + "-" +
+                std::to_string(seed)))
                   .string();
-  std::filesystem::remove_all(o.dataDir);
+  std::error_code ignored;
+  std::filesystem::remove_all(o.dataDir, ignored);
   int code = 0;
   auto session = tumbix::Session::start(o, code);
   if (!session) return End::Failed;
@@ -172,7 +178,7 @@ End attempt(int level, unsigned seed, int seconds, const std::string& content) {
   std::fprintf(stderr, "level %d seed %u: %s after %.1f s\n", level, seed,
                how[static_cast<int>(end)], session->framesRun() / float(kFps));
   session.reset();  // its save file's writer finishes before the folder goes
-  std::filesystem::remove_all(o.dataDir);
+  std::filesystem::remove_all(o.dataDir, ignored);
   return end;
 }
 

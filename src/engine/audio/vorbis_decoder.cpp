@@ -23,7 +23,8 @@ bool VorbisStream::open(const std::uint8_t* data, int size, std::string& error) 
 }
 
 long long VorbisStream::lengthInFrames() const {
-  return v_ ? static_cast<long long>(stb_vorbis_stream_length_in_samples(static_cast<stb_vorbis*>(v_)))
+  return v_ ? static_cast<long long>(
+                  stb_vorbis_stream_length_in_samples(static_cast<stb_vorbis*>(v_)))
             : 0;
 }
 

@@ -175,8 +175,7 @@ std::shared_ptr<AudioClip> parseWav(const std::uint8_t* data, std::size_t size,
 
 namespace {
 
-bool readSoundBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
-                    std::string& error) {
+bool readSoundBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
   std::string why;
   switch (platform::readRegularFile(path, kMaxFileBytes, bytes, why)) {
     case platform::FileRead::Ok:

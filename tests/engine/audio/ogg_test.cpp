@@ -88,8 +88,8 @@ TEST(Ogg, TheFileNameChoosesTheDecoder) {
   const std::string misnamed = std::string(TUMBIX_BINARY_DIR) + "/tone-misnamed.wav";
   {
     const std::vector<std::uint8_t> b = bytesOf(kMono);
-    std::ofstream(misnamed, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                    static_cast<std::streamsize>(b.size()));
+    std::ofstream(misnamed, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   }
   EXPECT_FALSE(audio::loadSoundFile(misnamed, error));
   EXPECT_NE(error.find("RIFF"), std::string::npos) << error;
