@@ -76,19 +76,33 @@ EXTRA_ROUTES = {
 
 
 def hop(L):
-    lv = L("Hop", left=-1100, right=3300, spawn=-800, bg=[0.62, 0.86, 0.96, 1], seed=2)
-    lv.ground(-1100, 600)
-    lv.ground(0, 400, top=-200)
-    lv.sign(-150, "jump")
-    lv.ground(900, 3300)
-    lv.ground(1500, 1900, top=-150)
-    lv.platform(2400, -100)
-    lv.wobblet(200, -200)
-    lv.wobblet(1150)
-    lv.wobblet(2400, -100)
-    lv.portal(2950)
-    lv.route = "p200,-200 g380 p1100,-350 g1150 p1700,-150 g1880 p2400,-100 g2950"
-    lv.split = "p200,-200 g380 p1100,-350 g1150 p1700,-150 g2950 p2400,-100 g2950"
+    """Jumps only, taught in order: a step up, a gap, platforms up to a high ledge over a
+    wider gap (the camera rises with the player), a pit, and a plateau whose portal stands
+    before the last creature."""
+    lv = L("Hop", left=-1100, right=7000, spawn=-800, bg=[0.62, 0.86, 0.96, 1], seed=2)
+    lv.ground(-1100, 1400)
+    lv.ground(300, 700, top=-200)
+    lv.sign(100, "jump")
+    lv.wobblet(500, -200)
+    lv.ground(1700, 3200)
+    lv.wobblet(2000)
+    lv.platform(2350, -100)
+    lv.platform(2750, 150)
+    # The high ledge roofs the gap below it: the low way jumps the gap, the high way climbs.
+    lv.ground(3000, 3700, top=400, bottom=200)
+    lv.wobblet(3400, 400)
+    lv.ground(3700, 4500)
+    lv.ground(4800, 7000)
+    lv.ground(5600, 7000, top=-150)
+    # A block to leap from, over the portal to the last creature.
+    lv.ground(5700, 5850, top=50, bottom=-150)
+    lv.wobblet(5100)
+    lv.portal(6150, -150)
+    lv.wobblet(6700, -150)
+    start = ("p500,-200 g650 g1100 p1900,-350 g2000 p2350,-100 p2750,150 p3200,400 g3400 g3690 "
+             "g3900 g4350 p5000,-350 g5100 p5650,-150 p5780,50 ")
+    lv.route = start + "p6550,-150 g6700 g6150"
+    lv.split = start + "g6150 g6700 g6150"
     return lv
 
 
