@@ -151,10 +151,10 @@ full_disk() {
   expect_in "$notice" "$menu" "full disk, menu"
   expect_in '"level":2' "$hop" "full disk, level 1"
   expect_in "$notice" "$hop" "full disk, level 1"
-  # The save file reads and holds what fitted: level 1's reward of 5 diamonds (a record of the
-  # same length goes over the file in place, which needs no space), not the grown record with
-  # the dates. Level 0's stars are still in the store.
-  expect_in '"diamonds":10' "$saved" "full disk, save file"
+  # The save file reads and holds what fitted: level 1's reward of 7 diamonds, 5 and 2 for its
+  # score (a record of the same length goes over the file in place, which needs no space), not
+  # the grown record with the dates. Level 0's stars are still in the store.
+  expect_in '"diamonds":12' "$saved" "full disk, save file"
   expect_in '"curDate":""' "$saved" "full disk, save file"
   expect_in '"starsTotal":3' "$after" "full disk, after space was freed"
   expect_not_in '"notices"' "$after" "full disk, after space was freed"
