@@ -27,6 +27,13 @@ losetup -f >/dev/null 2>&1 || skip "no free loop device"
 file_systems=(ext4)
 if command -v mkfs.xfs >/dev/null; then file_systems+=(xfs); else echo "no mkfs.xfs: XFS skipped"; fi
 
+# What an earlier run killed outright (no trap runs on SIGKILL) left mounted under WORKDIR.
+if [ -d "$work" ]; then
+  findmnt -rn -o TARGET | grep -F "$(realpath "$work")/" | sort -r | while read -r m; do
+    umount -l "$m"
+  done
+  losetup -a | grep -F "($(realpath "$work")/" | cut -d: -f1 | xargs -r -n1 losetup -d
+fi
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
@@ -34,12 +41,19 @@ outer=$work/outer
 mounts=()
 loops=()
 failures=0
+game=""
+# A run stopped part-way (a test timeout, ^C) must not leave the outer file system frozen or
+# mounts and loop devices behind: the game is stopped first, so nothing holds a mount busy.
 cleanup() {
   fsfreeze -u "$outer" 2>/dev/null
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}" 2>/dev/null; done
+  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" 2>/dev/null
+  done
   for l in "${loops[@]}"; do losetup -d "$l" 2>/dev/null; done
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 fail() {
   echo "FAIL: $*"
@@ -158,6 +172,7 @@ for fs in "${file_systems[@]}"; do
     cp --sparse=always "$image" "$work/copy.img"
     fsfreeze -u "$outer"
     wait "$game"
+    game=""
     check "$work/copy.img" "$fs"
     rm -f "$work/copy.img"
   done
