@@ -60,23 +60,27 @@ fail() {
   failures=$((failures + 1))
 }
 
-# attach IMAGE: the loop device it is on now
+# attach IMAGE: puts it on a free loop device, named in $attached. Not called in a $(...)
+# subshell, or cleanup would never learn of the device.
 attach() {
-  local l
-  l=$(losetup -f --show "$1") || return 1
-  loops+=("$l")
-  echo "$l"
+  attached=$(losetup -f --show "$1") || return 1
+  loops+=("$attached")
 }
 
+# detach DEVICE: and forgets it, so cleanup never detaches a number another run has taken since.
 detach() {
   losetup -d "$1" 2>/dev/null
+  local kept=() l
+  for l in "${loops[@]}"; do [ "$l" = "$1" ] || kept+=("$l"); done
+  loops=("${kept[@]}")
 }
 
 # The outer file system: only it is ever frozen, never the machine's own.
 mkdir -p "$outer"
 truncate -s 1200M "$work/outer.img"
 mkfs.ext4 -q -F "$work/outer.img" || skip "mkfs.ext4 failed"
-outer_loop=$(attach "$work/outer.img") || skip "losetup failed"
+attach "$work/outer.img" || skip "losetup failed"
+outer_loop=$attached
 mount "$outer_loop" "$outer" || skip "cannot mount a loop device here"
 mounts+=("$outer")
 
@@ -96,10 +100,11 @@ play() {
 check() {
   local copy=$1 fs=$2 l mnt=$work/check
   mkdir -p "$mnt"
-  l=$(attach "$copy") || {
+  attach "$copy" || {
     fail "$fs: cannot attach $copy"
     return
   }
+  l=$attached
   local opts=""
   [ "$fs" = xfs ] && opts="-o nouuid"  # the original is still mounted with the same id
   if ! mount $opts "$l" "$mnt" 2>"$work/mount.err"; then
@@ -150,7 +155,8 @@ for fs in "${file_systems[@]}"; do
   if [ "$fs" = xfs ]; then truncate -s 320M "$image"; else truncate -s 64M "$image"; fi
   "mkfs.$fs" -q $([ "$fs" = ext4 ] && echo -F) $([ "$fs" = xfs ] && echo -f) "$image" ||
     skip "mkfs.$fs failed"
-  inner_loop=$(attach "$image")
+  attach "$image"
+  inner_loop=$attached
   mount "$inner_loop" "$inner" || skip "cannot mount $fs"
   mounts+=("$inner")
   install=0
