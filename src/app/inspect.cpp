@@ -52,20 +52,20 @@ std::string checkMember(const Probe& p) {
 
 }  // namespace
 
-std::string parseProbe(const std::string& spec, ProbeKind kind, Probe& out) {
+std::string parseProbe(const std::string& given, ProbeKind kind, Probe& out) {
   out = Probe{};
   out.kind = kind;
-  out.spec = spec;
-  std::string target = spec;
+  out.given = given;
+  std::string target = given;
   if (kind == ProbeKind::Set) {
-    const auto eq = spec.find('=');
-    if (eq == std::string::npos) return "\"" + spec + "\" is not " + shape(kind);
-    target = spec.substr(0, eq);
-    out.value = spec.substr(eq + 1);
+    const auto eq = given.find('=');
+    if (eq == std::string::npos) return "\"" + given + "\" is not " + shape(kind);
+    target = given.substr(0, eq);
+    out.value = given.substr(eq + 1);
   }
   const auto colon = target.rfind(':');
   if (colon == std::string::npos || colon == 0 || target[0] != '/')
-    return "\"" + spec + "\" is not " + shape(kind);
+    return "\"" + given + "\" is not " + shape(kind);
   out.object = target.substr(0, colon);
   std::string member = target.substr(colon + 1);
   if (const auto at = member.rfind('@'); at != std::string::npos) {
@@ -87,7 +87,7 @@ std::string parseProbe(const std::string& spec, ProbeKind kind, Probe& out) {
     out.member = member;
   }
   if (out.member.empty() || (dot != std::string::npos && out.component.empty()))
-    return "\"" + spec + "\" is not " + shape(kind);
+    return "\"" + given + "\" is not " + shape(kind);
   return checkMember(out);
 }
 
@@ -132,9 +132,9 @@ std::string applyProbe(eng::World& w, const Probe& p, const ProbeTarget& t) {
   return pseudo->set(*t.object, t.component, v);
 }
 
-std::string probeNow(eng::World& w, const std::string& spec) {
+std::string probeNow(eng::World& w, const std::string& given) {
   Probe p;
-  std::string error = parseProbe(spec, ProbeKind::Trace, p);
+  std::string error = parseProbe(given, ProbeKind::Trace, p);
   if (error.empty()) {
     const ProbeTarget t = resolve(w, p);
     if (t.found) return readProbe(w, p, t).dump();

@@ -16,7 +16,7 @@ enum class ProbeKind { Trace, Set, Call };
 
 struct Probe {
   ProbeKind kind = ProbeKind::Trace;
-  std::string spec;       // as given, for messages and trace lines
+  std::string given;      // as given, for messages and trace lines
   std::string object;     // "/A/B"
   std::string component;  // a type name, "Transform", or "" for the object itself
   std::string member;     // field or operation
@@ -24,9 +24,9 @@ struct Probe {
   std::string value;      // --set: the text after '='
 };
 
-// Parses a spec and checks its type and member against the registered types, so that a wrong
-// name fails before anything runs. "" or an error text.
-std::string parseProbe(const std::string& spec, ProbeKind kind, Probe& out);
+// Parses a probe as given and checks its type and member against the registered types, so that a
+// wrong name fails before anything runs. "" or an error text.
+std::string parseProbe(const std::string& given, ProbeKind kind, Probe& out);
 
 // What a probe names in the world as it is now; `object` is null while nothing is there yet,
 // `component` is null for the object's own and transform fields.
@@ -42,7 +42,7 @@ nlohmann::json readProbe(eng::World& w, const Probe& p, const ProbeTarget& t);
 // Applies a set or call probe to a found target. "" or an error text.
 std::string applyProbe(eng::World& w, const Probe& p, const ProbeTarget& t);
 
-// A trace spec's value now, as JSON text, or {"error": ...} (for the web page's test hook).
-std::string probeNow(eng::World& w, const std::string& spec);
+// A trace probe's value now, as JSON text, or {"error": ...} (for the web page's test hook).
+std::string probeNow(eng::World& w, const std::string& given);
 
 }  // namespace tumbix

@@ -8,9 +8,9 @@ const char* Inspector::option(ProbeKind kind) {
   return kind == ProbeKind::Set ? "--set" : kind == ProbeKind::Call ? "--call" : "--trace";
 }
 
-std::string Inspector::add(ProbeKind kind, const std::string& spec) {
+std::string Inspector::add(ProbeKind kind, const std::string& given) {
   Probe p;
-  if (std::string error = parseProbe(spec, kind, p); !error.empty()) return error;
+  if (std::string error = parseProbe(given, kind, p); !error.empty()) return error;
   if (kind == ProbeKind::Trace)
     traces_.push_back(std::move(p));
   else
@@ -25,7 +25,7 @@ std::string Inspector::beforeFrame(eng::World& w, long long frame) {
     if (!t.found) continue;
     a.done = true;
     if (std::string error = applyProbe(w, a.probe, t); !error.empty())
-      return option(a.probe.kind) + std::string(" ") + a.probe.spec + ": " + error;
+      return option(a.probe.kind) + std::string(" ") + a.probe.given + ": " + error;
   }
   return "";
 }
@@ -35,7 +35,7 @@ void Inspector::afterFrame(eng::World& w, long long frame, std::FILE* out) {
     if (frame < p.frame) continue;
     const ProbeTarget t = resolve(w, p);
     if (!t.found) continue;
-    nlohmann::json line{{"frame", frame}, {"trace", p.spec}, {"value", readProbe(w, p, t)}};
+    nlohmann::json line{{"frame", frame}, {"trace", p.given}, {"value", readProbe(w, p, t)}};
     makeJsonSafe(line);
     std::fprintf(out, "%s\n", line.dump().c_str());
   }
@@ -54,7 +54,7 @@ std::vector<std::string> Inspector::unapplied(eng::World& w, long long framesRun
                 : "no object at \"" + a.probe.object + "\"";
       why += " from frame " + std::to_string(a.probe.frame) + " to the end of the run";
     }
-    out.push_back(option(a.probe.kind) + std::string(" ") + a.probe.spec +
+    out.push_back(option(a.probe.kind) + std::string(" ") + a.probe.given +
                   ": never applied: " + why);
   }
   return out;

@@ -12,11 +12,11 @@ namespace tumbix {
 
 class Inspector {
  public:
-  // The option that gives specs of this kind: "--trace", "--set", "--call".
+  // The option that gives probes of this kind: "--trace", "--set", "--call".
   static const char* option(ProbeKind kind);
-  // Checks the spec at once (types, fields and operations are known before anything loads).
+  // Checks the probe at once (types, fields and operations are known before anything loads).
   // "" or an error text.
-  std::string add(ProbeKind kind, const std::string& spec);
+  std::string add(ProbeKind kind, const std::string& given);
   bool empty() const { return traces_.empty() && actions_.empty(); }
 
   // Before frame `frame`: applies every set and call that is due and whose target exists, in

@@ -99,10 +99,10 @@ int Session::setUp() {
         {&opt_.traces, ProbeKind::Trace},
         {&opt_.sets, ProbeKind::Set},
         {&opt_.calls, ProbeKind::Call}};
-    for (const auto& [specs, kind] : lists)
-      for (const std::string& spec : *specs)
-        if (std::string err = inspector_->add(kind, spec); !err.empty()) {
-          std::fprintf(stderr, "tumbix: %s %s: %s\n", Inspector::option(kind), spec.c_str(),
+    for (const auto& [givens, kind] : lists)
+      for (const std::string& given : *givens)
+        if (std::string err = inspector_->add(kind, given); !err.empty()) {
+          std::fprintf(stderr, "tumbix: %s %s: %s\n", Inspector::option(kind), given.c_str(),
                        err.c_str());
           return 2;
         }

@@ -274,7 +274,7 @@ TEST_F(Cli, BadReplayFileIsAClearErrorNamingFileAndLine) {
 const std::string kShipped = std::string(TUMBIX_FIXTURES_DIR) + "/../../content";
 const std::string kPlayer = "/LevelManager/Level01/Player";
 
-// The trace lines of a run, by trace spec: frame -> value.
+// The trace lines of a run, by trace probe: frame -> value.
 std::map<std::string, std::map<long long, nlohmann::json>> traces(const RunResult& r) {
   std::map<std::string, std::map<long long, nlohmann::json>> out;
   std::istringstream in(r.out);

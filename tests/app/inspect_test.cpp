@@ -37,10 +37,10 @@ struct Inspect : ::testing::Test {
   Inspect() { eng::registerEngineTypes(); }
   ~Inspect() override { world.clear(); }
 
-  json read(const std::string& spec) { return json::parse(tumbix::probeNow(world, spec)); }
-  std::string set(const std::string& spec) {
+  json read(const std::string& given) { return json::parse(tumbix::probeNow(world, given)); }
+  std::string set(const std::string& given) {
     Probe p;
-    if (std::string e = tumbix::parseProbe(spec, ProbeKind::Set, p); !e.empty()) return e;
+    if (std::string e = tumbix::parseProbe(given, ProbeKind::Set, p); !e.empty()) return e;
     const tumbix::ProbeTarget t = tumbix::resolve(world, p);
     return t.found ? tumbix::applyProbe(world, p, t) : "not found";
   }
@@ -59,7 +59,7 @@ struct Inspect : ::testing::Test {
 
 TEST_F(Inspect, SpecsSplitIntoObjectComponentMemberAndFrame) {
   struct Case {
-    const char* spec;
+    const char* given;
     ProbeKind kind;
     const char *object, *component, *member;
     long long frame;
@@ -79,18 +79,18 @@ TEST_F(Inspect, SpecsSplitIntoObjectComponentMemberAndFrame) {
   };
   for (const Case& c : cases) {
     Probe p;
-    ASSERT_EQ(tumbix::parseProbe(c.spec, c.kind, p), "") << c.spec;
-    EXPECT_EQ(p.object, c.object) << c.spec;
-    EXPECT_EQ(p.component, c.component) << c.spec;
-    EXPECT_EQ(p.member, c.member) << c.spec;
-    EXPECT_EQ(p.frame, c.frame) << c.spec;
-    EXPECT_EQ(p.value, c.value) << c.spec;
+    ASSERT_EQ(tumbix::parseProbe(c.given, c.kind, p), "") << c.given;
+    EXPECT_EQ(p.object, c.object) << c.given;
+    EXPECT_EQ(p.component, c.component) << c.given;
+    EXPECT_EQ(p.member, c.member) << c.given;
+    EXPECT_EQ(p.frame, c.frame) << c.given;
+    EXPECT_EQ(p.value, c.value) << c.given;
   }
 }
 
 TEST_F(Inspect, WrongNamesAreRefusedBeforeAnythingRuns) {
   struct Case {
-    const char* spec;
+    const char* given;
     ProbeKind kind;
     const char* error;
   } cases[] = {
@@ -122,7 +122,7 @@ TEST_F(Inspect, WrongNamesAreRefusedBeforeAnythingRuns) {
   };
   for (const Case& c : cases) {
     Probe p;
-    EXPECT_EQ(tumbix::parseProbe(c.spec, c.kind, p), c.error) << c.spec;
+    EXPECT_EQ(tumbix::parseProbe(c.given, c.kind, p), c.error) << c.given;
   }
 }
 

@@ -17,7 +17,7 @@ struct Plan {
   std::string scene = "Menu";
   int level = -1;
   std::string date;
-  std::vector<std::string> sets;  // --set specs
+  std::vector<std::string> sets;  // --set probes
   unsigned long long seed = 1;
   long long frames = 200;
   long long earliestTap = 20;  // the tap waits at least until this frame
