@@ -78,20 +78,21 @@ void DurableFile::adopt(std::span<const std::uint8_t> bytes) {
       dirtySince_ = std::chrono::steady_clock::now() - kSyncDelay;
     }
   }
-  startWriter();
-  if (kWriterThread) {
-    wake_.notify_one();
-  } else {
+  wakeWriter();
+}
+
+void DurableFile::wakeWriter() {
+  if (!kWriterThread) {
     std::unique_lock lock(mutex_);
     while (workOnce(lock, false)) {
     }
+    return;
   }
-}
-
-void DurableFile::startWriter() {
-  if (!kWriterThread || writerStarted_) return;
-  writerStarted_ = true;
-  writer_ = std::thread([this] { run(); });
+  if (!writerStarted_) {
+    writerStarted_ = true;
+    writer_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
 }
 
 void DurableFile::forget() {
@@ -132,17 +133,8 @@ bool DurableFile::write(std::span<const std::uint8_t> bytes) {
       }
     }
   }
-  if (work) {
-    startWriter();
-    // Waking the writer costs a system call: a frame that changed nothing makes none.
-    if (kWriterThread) {
-      wake_.notify_one();
-    } else {
-      std::unique_lock lock(mutex_);
-      while (workOnce(lock, false)) {
-      }
-    }
-  }
+  // Waking the writer costs a system call: a frame that changed nothing makes none.
+  if (work) wakeWriter();
   return settle(wrote);
 }
 

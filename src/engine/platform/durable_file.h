@@ -63,7 +63,8 @@ class DurableFile {
   }
 
  private:
-  void startWriter();
+  // Starts the writer on first use and hands it the work (done at once where there are no threads).
+  void wakeWriter();
   void run();
   // One step of the writer's work; `lock` is held on entry and on return. False when idle.
   bool workOnce(std::unique_lock<std::mutex>& lock, bool waitForBatch);
