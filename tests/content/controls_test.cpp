@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/content_world.h"
 #include "engine/input/input.h"
+#include "engine/platform/ads.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/menus/control_settings_view.h"
 #include "game/player/control_settings.h"
@@ -92,40 +95,88 @@ TEST_F(Controls, StoredUnderTheirOwnKeysAndClampedToTheirRanges) {
   EXPECT_EQ(prefs.getInt("controls.vibration"), 0);
 }
 
-// At every size the two controls and their touch areas stay on the screen and apart, on the
-// sides the player chose; each area reaches beyond its picture.
-TEST_F(Controls, SizesAndSidesFitEveryScreen) {
-  const Vec2 screens[] = {{640, 360},  {1280, 720},  {915, 412},   {2400, 1080},
-                          {1024, 768}, {2778, 1284}, {3200, 1440}, {844, 390}};
+bool inside(const Box& b, const eng::Rect& area) {
+  constexpr float e = 0.5f;
+  return b.x0 >= area.min.x - e && b.y0 >= area.min.y - e && b.x1 <= area.max.x + e &&
+         b.y1 <= area.max.y + e;
+}
+
+// At every size of the layout check, the banner up and a notch on one of them, the two controls
+// and their touch areas stay inside the usable rectangle and apart, on the sides the player
+// chose; each area reaches beyond its picture; the catcher that brings the ring to the thumb
+// covers the joystick's half of the usable rectangle, and a drag to any corner keeps the ring
+// inside that half.
+TEST_F(Controls, SizesAndSidesFitTheUsableAreaOfEveryScreen) {
+  struct Screen {
+    Vec2 size;
+    eng::Insets insets{};
+  } screens[] = {{{640, 360}},   {{1280, 720}},
+                 {{915, 412}},   {{2400, 1080}},
+                 {{1024, 768}},  {{2778, 1284}},
+                 {{3200, 1440}}, {{2520, 1080}},
+                 {{844, 390}},   {{2400, 1080}, {132, 0, 132, 63}}};
   for (const bool left : {false, true})
     for (const int size : {80, 100, 140})
-      for (const Vec2 screen : screens) {
-        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " size " << size
-                                        << (left ? " left-handed" : ""));
+      for (const Screen& screen : screens) {
+        SCOPED_TRACE(testing::Message()
+                     << screen.size.x << "x" << screen.size.y << " size " << size
+                     << (left ? " left-handed" : "") << (screen.insets.left ? " notch" : ""));
         ContentWorld again;  // a fresh world and data folder for each case
         platform::Prefs::reset();
-        ControlSettings{size, 100, left, false, true}.store();
-        eng::Input::of(again.world)->setScreenSize(screen);
+        ControlSettings{size, 100, left, true, true}.store();
+        eng::Input::of(again.world)->setScreenSize(screen.size);
+        eng::UiSystem& ui = *eng::UiSystem::of(again.world);
+        ui.setSafeInsets(screen.insets);
+        auto banner =
+            platform::Ads::of(again.world)
+                ->network()
+                .createBanner("unit", platform::AdSize::SmartBanner, platform::AdPosition::Top);
+        banner->load({});
         game::setStartLevel(0);
         ASSERT_TRUE(again.world.loadSceneNow("GamePlay"));
-        for (int i = 0; i < 3; ++i) again.world.frame(1.0f / 60);
+        auto frames = [&](int n) {
+          for (int i = 0; i < n; ++i) again.world.frame(1.0f / 60);
+        };
+        frames(3);
+        const eng::Rect area = ui.usableArea();
+        ASSERT_LT(area.max.y, screen.size.y) << "the banner is up";
         eng::SceneObject* ringObj = again.world.findByPath("/Canvas/JoystickHandler");
         eng::SceneObject* jumpObj = again.world.findByPath("/Canvas/JumpButton");
         const Box ring = boxOf(*ringObj), button = boxOf(*jumpObj);
         const Box ringArea = boxOf(*ringObj->findChild("TouchArea"));
         const Box jumpArea = boxOf(*jumpObj->findChild("TouchArea"));
         EXPECT_EQ(ring.x1 < button.x0, !left) << "the joystick's side";
-        for (const Box& b : {ring, button, ringArea, jumpArea}) {
-          EXPECT_GE(b.x0, -0.5f);
-          EXPECT_GE(b.y0, -0.5f);
-          EXPECT_LE(b.x1, screen.x + 0.5f);
-          EXPECT_LE(b.y1, screen.y + 0.5f);
-        }
+        for (const Box& b : {ring, button, ringArea, jumpArea}) EXPECT_TRUE(inside(b, area));
         EXPECT_FALSE(overlap(ringArea, jumpArea));
         EXPECT_FALSE(overlap(ring, button));
         EXPECT_GT(ringArea.x1 - ringArea.x0, ring.x1 - ring.x0);
         EXPECT_GT(jumpArea.x1 - jumpArea.x0, button.x1 - button.x0);
         EXPECT_NEAR(ring.x1 - ring.x0, 320 * size / 100.0f * ringObj->lossyScale().x, 0.01f);
+
+        const float mid = std::floor((area.min.x + area.max.x) / 2);
+        const eng::Rect half =
+            left ? eng::Rect{{mid, area.min.y}, area.max} : eng::Rect{area.min, {mid, area.max.y}};
+        const Box thumb = boxOf(*again.world.findByPath("/Canvas/ThumbArea"));
+        EXPECT_NEAR(thumb.x0, half.min.x, 0.5f);
+        EXPECT_NEAR(thumb.x1, half.max.x, 0.5f);
+        EXPECT_NEAR(thumb.y0, half.min.y, 0.5f);
+        EXPECT_NEAR(thumb.y1, half.max.y, 0.5f);
+
+        eng::Input& input = *eng::Input::of(again.world);
+        const Vec2 centre{(ring.x0 + ring.x1) / 2, (ring.y0 + ring.y1) / 2};
+        input.addPointer({eng::PointerSample::Down, 1, centre});
+        frames(1);
+        for (const Vec2 corner :
+             {Vec2{-1e4f, -1e4f}, Vec2{1e4f, 1e4f}, Vec2{-1e4f, 1e4f}, Vec2{1e4f, -1e4f}}) {
+          input.addPointer({eng::PointerSample::Move, 1, centre + corner});
+          frames(1);
+          EXPECT_TRUE(inside(boxOf(*ringObj), half))
+              << "dragged toward " << corner.x << "," << corner.y;
+          input.addPointer({eng::PointerSample::Move, 1, centre});
+          frames(1);
+        }
+        input.addPointer({eng::PointerSample::Up, 1, centre});
+        frames(1);
         platform::Prefs::reset();
       }
 }

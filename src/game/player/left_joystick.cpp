@@ -8,6 +8,7 @@
 #include "engine/core/reflect.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
 namespace game {
@@ -84,21 +85,23 @@ void LeftJoystick::onPointerDrag(const eng::PointerEvent& e) {
 }
 
 Vec3 LeftJoystick::within(Vec3 p) const {
-  const eng::Input* input = eng::Input::of(world());
+  const eng::UiSystem* ui = eng::UiSystem::of(world());
   const eng::UiRect* rect = object().find<eng::UiRect>();
-  if (!input || !rect) return p;
-  const Vec2 screen = input->screenSize();
-  const float halfWidth = static_cast<float>(static_cast<int>(screen.x) / 2);
+  if (!ui || !rect) return p;
+  // The usable area, not the whole screen: a notch or a banner never takes the ring.
+  const eng::Rect area = ui->usableArea();
+  const float mid = std::floor((area.min.x + area.max.x) / 2);
   // The position is in screen pixels, so the bounds take the ring's size on screen, not in
-  // canvas units. A ring wider than half the screen keeps its right edge on the middle.
+  // canvas units. A ring wider than half the area keeps its right edge on the middle.
   const Vec2 size = rect->size();
   const Vec3 scale = object().lossyScale();
   const float width = size.x * std::fabs(scale.x);
-  const float top = std::max(screen.y - size.y * std::fabs(scale.y), 0.0f);
+  const float top = std::max(area.max.y - size.y * std::fabs(scale.y), area.min.y);
   // x is the right edge: in the left half by default, in the right one when swapped.
-  const float lo = rightHalf ? std::min(halfWidth + width, screen.x) : std::min(width, halfWidth);
-  const float hi = rightHalf ? screen.x : halfWidth;
-  return {eng::clampf(p.x, lo, hi), eng::clampf(p.y, 0, top), p.z};
+  const float lo =
+      rightHalf ? std::min(mid + width, area.max.x) : std::min(area.min.x + width, mid);
+  const float hi = rightHalf ? area.max.x : mid;
+  return {eng::clampf(p.x, lo, hi), eng::clampf(p.y, area.min.y, top), p.z};
 }
 
 void LeftJoystick::centreOn(Vec2 screen) {

@@ -39,7 +39,7 @@ class LeftJoystick final : public eng::Component, public eng::PointerHandler {
   eng::Vec3 unNormalizedInput{0, 0, 0};
   std::array<eng::Vec3, 4> fourCornersArray{};  // background corners: BL, TL, TR, BR
   eng::Vec2 bgImageStartPosition{0, 0};
-  // The background follows the finger in the right half of the screen instead of the left
+  // The background follows the finger in the right half of the usable area instead of the left
   // (the controls swapped for the left hand).
   bool rightHalf = false;
 
@@ -52,7 +52,7 @@ class LeftJoystick final : public eng::Component, public eng::PointerHandler {
   // Returns the input and the knob to the centre.
   void release();
   // Moves the background so that its centre lies under the screen point, as far as its half of
-  // the screen allows (the ring that comes to the thumb).
+  // the usable area allows (the ring that comes to the thumb).
   void centreOn(eng::Vec2 screen);
 
   void onFirstFrame() override;
@@ -63,7 +63,8 @@ class LeftJoystick final : public eng::Component, public eng::PointerHandler {
 
  private:
   void placeKnob(eng::Vec2 size);
-  // The background's position (its bottom-right corner) kept in its half and on the screen.
+  // The background's position (its bottom-right corner) kept in its half of the usable
+  // area (the screen less notches and the banner).
   eng::Vec3 within(eng::Vec3 position) const;
   bool held_ = false;
 };

@@ -31,6 +31,12 @@ Box screenBox(const eng::UiRect& r) {
           std::max(c[0].y, c[2].y)};
 }
 
+// The part of the screen the controls may use: no notch or banner takes a touch area.
+Box usableBox(const eng::UiSystem& ui) {
+  const eng::Rect a = ui.usableArea();
+  return {a.min.x, a.min.y, a.max.x, a.max.y};
+}
+
 Box clipped(Box b, const Box& to) {
   b.x0 = std::clamp(b.x0, to.x0, to.x1);
   b.x1 = std::clamp(b.x1, to.x0, to.x1);
@@ -115,8 +121,7 @@ void OnScreenControls::onLateFrame() {
 void OnScreenControls::placeTouchAreas() {
   const eng::UiSystem* ui = eng::UiSystem::of(world());
   if (!ui) return;
-  const Vec2 screen = ui->screenSize();
-  const Box usable{0, 0, screen.x, screen.y};
+  const Box usable = usableBox(*ui);
   Box pictures[2], areas[2];
   for (std::size_t i = 0; i < 2; ++i) {
     const eng::UiRect* r = controls_[i].object ? controls_[i].object->find<eng::UiRect>() : nullptr;
@@ -143,10 +148,11 @@ void OnScreenControls::placeThumbArea() {
   eng::SceneObject* area = thumbArea.get();
   const eng::UiSystem* ui = eng::UiSystem::of(world());
   if (!area || !area->activeSelf() || !ui) return;
-  const Vec2 screen = ui->screenSize();
-  const float half = std::floor(screen.x / 2);
-  placeOn(*area,
-          settings_.leftHanded ? Box{half, 0, screen.x, screen.y} : Box{0, 0, half, screen.y});
+  Box half = usableBox(*ui);
+  // The same middle as the joystick's drag keeps to.
+  const float mid = std::floor((half.x0 + half.x1) / 2);
+  (settings_.leftHanded ? half.x0 : half.x1) = mid;
+  placeOn(*area, half);
 }
 
 void OnScreenControls::fade() {

@@ -27,8 +27,8 @@ class OnScreenControls final : public eng::Component {
 
   eng::Ref<eng::SceneObject> joystick;    // the LeftJoystick's object; its child "TouchArea"
   eng::Ref<eng::SceneObject> jumpButton;  // its child "TouchArea"
-  // A full-screen catcher behind the controls that takes presses in the joystick's half while
-  // the ring follows the thumb.
+  // A catcher behind the controls that takes presses in the joystick's half of the usable area
+  // while the ring follows the thumb.
   eng::Ref<eng::SceneObject> thumbArea;
   float fadeSeconds = 0.3f;  // from shown to faded out and back
 
