@@ -133,9 +133,7 @@ void Painter::drawParticles(const ParticleSystem& ps, const Camera& cam) {
     verts_.push_back({{c.x - half, c.y + half}, sc, {0, 1}});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
   }
-  if (!verts_.empty())
-    SDL_RenderGeometry(sdl_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+  geometry(tex);
 }
 
 }  // namespace eng::render

@@ -1,6 +1,8 @@
 #include "engine/render/painter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -22,7 +24,71 @@ void resetModulation(SDL_Texture* tex) {
 }
 
 Painter::Painter(SDL_Renderer* sdl, int width, int height)
-    : sdl_(sdl), width_(width), height_(height), cache_(sdl) {}
+    : sdl_(sdl), width_(width), height_(height), cache_(sdl) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(sdl, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+namespace {
+
+// A quarter of the software rasteriser's limit, so rounding never brings a piece near it.
+constexpr double kSoftwareLimit = 1 << 27;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  SDL_Vertex m = a;
+  m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+  m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+  return m;
+}
+
+double doubledArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  return std::fabs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                   double(c.position.x - a.position.x) * (b.position.y - a.position.y));
+}
+
+bool outside(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float w, float h) {
+  const auto [x0, x1] = std::minmax({a.position.x, b.position.x, c.position.x});
+  const auto [y0, y1] = std::minmax({a.position.y, b.position.y, c.position.y});
+  return x1 < 0 || y1 < 0 || x0 > w || y0 > h;
+}
+
+// Appends triangle abc to `out`, split into four at its edge midpoints until each piece's doubled
+// area times `side` is under the limit. Pieces off a w x h screen are dropped, which bounds the
+// count however far a triangle reaches past the screen.
+void splitInto(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b,
+               const SDL_Vertex& c, double side, float w, float h, int depth) {
+  const double area = doubledArea(a, b, c);
+  if (!std::isfinite(area) || outside(a, b, c, w, h)) return;
+  if (depth == 0 || area * side < kSoftwareLimit) {
+    out.push_back(a), out.push_back(b), out.push_back(c);
+    return;
+  }
+  const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+  splitInto(out, a, ab, ca, side, w, h, depth - 1);
+  splitInto(out, ab, b, bc, side, w, h, depth - 1);
+  splitInto(out, ca, bc, c, side, w, h, depth - 1);
+  splitInto(out, ab, bc, ca, side, w, h, depth - 1);
+}
+
+}  // namespace
+
+void Painter::geometry(SDL_Texture* tex) {
+  const int ni = static_cast<int>(indices_.size());
+  int tw = 0, th = 0;
+  if (!software_ || !tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) {
+    if (ni > 0)
+      SDL_RenderGeometry(sdl_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                         ni);
+    return;
+  }
+  // Twenty quarterings take an area down 2^40-fold: far beyond any texture on any screen.
+  split_.clear();
+  for (int i = 0; i + 2 < ni; i += 3)
+    splitInto(split_, verts_[indices_[i]], verts_[indices_[i + 1]], verts_[indices_[i + 2]],
+              std::max(tw, th), static_cast<float>(width_), static_cast<float>(height_), 20);
+  if (!split_.empty())
+    SDL_RenderGeometry(sdl_, tex, split_.data(), static_cast<int>(split_.size()), nullptr, 0);
+}
 
 const FontRef& Painter::defaultFont() {
   if (!defaultFontTried_) {
@@ -51,8 +117,7 @@ void Painter::polygon(SDL_Texture* tex, SDL_Color color, const Quad& q, const Ve
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
-  SDL_RenderGeometry(sdl_, tex, verts_.data(), n, indices_.data(),
-                     static_cast<int>(indices_.size()));
+  geometry(tex);
 }
 
 void Painter::rect(SDL_FRect r, SDL_Color color) {

@@ -56,6 +56,10 @@ class Painter {
   // A convex polygon fanned from its first point; `local` points are in the quad's (u, v)
   // space and also give the texture coordinates.
   void polygon(SDL_Texture* tex, SDL_Color color, const Quad& q, const Vec2* local, int n);
+  // Draws the triangles of `verts_` and `indices_`. SDL's software rasteriser overflows (and
+  // reads outside the texture) once a triangle's doubled pixel area times the texture's larger
+  // side passes 2^29, so on that renderer such triangles are split until well below it.
+  void geometry(SDL_Texture* tex);
   void rect(SDL_FRect r, SDL_Color color);
   // One line of text in the default font centred on `centre`; false if nothing could be drawn.
   bool label(const std::string& text, int px, SDL_FPoint centre, SDL_Color color);
@@ -103,6 +107,8 @@ class Painter {
   std::vector<Canvas*> canvases_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
+  std::vector<SDL_Vertex> split_;
+  bool software_ = false;
   platform::HouseAdScene adScene_;
   Renderer::Drawn* drawn_ = nullptr;
 };

@@ -218,6 +218,23 @@ TEST_F(RenderWorld, ImagesFillHorizontallyVerticallyAndRadially) {
   EXPECT_TRUE(pixelIs(shot, 185, 225, {255, 0, 0, 255}));
 }
 
+// The software rasteriser reads outside a texture once a triangle's area times the texture's
+// size grows too large; a window picture far bigger than the screen, filled or mirrored (so drawn
+// as triangles), must draw without crashing and still cover the screen.
+TEST_F(RenderWorld, ImagesFarLargerThanTheScreenDrawAsTriangles) {
+  auto& c = canvas();
+  auto& filled = element(c, {1000, -60}, {4000, 100}).add<eng::Image>();
+  filled.sprite = sprite("sprites/wide.svg");
+  filled.fillMethod = eng::Image::kFillHorizontal;
+  filled.fillAmount = 0.75f;
+  auto& mirrored = element(c, {-1000, 60}, {4000, 100});
+  mirrored.setLocalScale({-1, 1, 1});
+  mirrored.add<eng::Image>().sprite = sprite("sprites/wide.svg");
+  const eng::Capture& shot = draw();
+  for (int x : {5, 160, 315})
+    for (int y : {70, 190}) EXPECT_TRUE(pixelIs(shot, x, y, {255, 0, 0, 255}));
+}
+
 TEST_F(RenderWorld, MaskClipsItsChildrenAndButtonsTintTheirImage) {
   auto& c = canvas();
   auto& maskObj = element(c, {-80, 0}, {40, 40});  // x 60..100
