@@ -36,8 +36,8 @@ _CRATE = {"sprite": "sprites/decor_crate.svg", "size": [100, 100], "lift": 46}
 _VALVE = {"sprite": "sprites/decor_valve.svg", "size": [90, 110], "lift": 51}
 _CLOUDS = [300, 360, 420]
 # Each theme: its ground tiles (sprites/ground_NAME_*.svg, drawn by tools/draw-art), its music,
-# the far layers, the clouds (or smoke, or none) and the decoration on its ground, and the
-# marker at the level's end walls.
+# the far layers, the clouds (or smoke, or none) and the decoration on its ground, the marker
+# at the level's end walls, and "sun": False where the place has its own light, not a sky's.
 THEMES = {
     "meadow": {"ground": "meadow", "music": "sounds/music_meadow.ogg", "layers": [_hills()],
                "cloud": "sprites/cloud.svg", "cloudHeights": _CLOUDS,
@@ -52,7 +52,7 @@ THEMES = {
                         {"name": "Crystals", "sprite": "sprites/cave_crystals.svg",
                          "size": [1600, 600], "y": -280, "order": -30, "step": 1500}],
              "cloud": "sprites/cave_glow.svg", "cloudHeights": [150, 260, 380],
-             "decor": [_MUSHROOM, _CRYSTAL], "wall": "sprites/cave_column.svg"},
+             "decor": [_MUSHROOM, _CRYSTAL], "wall": "sprites/cave_column.svg", "sun": False},
     "factory": {"ground": "factory", "music": "sounds/music_factory.ogg",
                 "layers": [{"name": "Works", "sprite": "sprites/factory_back.svg",
                             "size": [1600, 800], "y": -60, "order": -33, "step": 1560},
@@ -60,7 +60,7 @@ THEMES = {
                             "size": [1600, 600], "y": -280, "order": -30, "step": 1500}],
                 "cloud": "sprites/smoke.svg", "cloudHeights": [320, 380, 440],
                 "cloudColor": [1, 1, 1, 0.85], "decor": [_CRATE, _VALVE],
-                "wall": "sprites/factory_tower.svg"},
+                "wall": "sprites/factory_tower.svg", "sun": False},
 }
 
 ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass", "Warp", "Zap", "Crush",

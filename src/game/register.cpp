@@ -20,9 +20,10 @@
 #include "game/play/game_master.h"
 #include "game/play/key_shortcut.h"
 #include "game/play/level_manager.h"
+#include "game/play/level_music.h"
+#include "game/play/level_sky.h"
 #include "game/play/minions_list.h"
 #include "game/play/run_hooks.h"
-#include "game/play/level_music.h"
 #include "game/play/sfx_vol.h"
 #include "game/player/character_controller.h"
 #include "game/player/keyboard_stick.h"
@@ -52,6 +53,7 @@ void registerGameTypes() {
   t.add<MinionsList>();
   t.add<SFXVol>();
   t.add<LevelMusic>();
+  t.add<LevelSky>();
   t.add<KeyShortcut>();
   // Player.
   t.add<CharacterController2D>();

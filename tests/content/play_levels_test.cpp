@@ -76,4 +76,30 @@ TEST_P(PlayLevel, StartsWithThePlayerOnTheGroundAndEveryWobbletWaiting) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayLevel, ::testing::Values(0, 1, 2));
 
+// The sun rides with the camera: a cave has its own light and puts it out before the first
+// frame is drawn, while a level under the sky keeps it.
+TEST(PlayLevelSky, TheSunShinesUnderTheSkyAndNotInACave) {
+  const struct {
+    const char* level;
+    bool sun;
+  } cases[] = {{"levels/Cellar", false}, {"levels/Boing", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    ContentWorld w;
+    ASSERT_TRUE(w.world.loadSceneNow("GamePlay"));
+    const auto* lm = w.world.findComponent<game::LevelManager>();
+    ASSERT_NE(lm, nullptr);
+    int index = -1;
+    for (std::size_t i = 0; i < lm->level.size(); ++i)
+      if (lm->level[i] && lm->level[i]->name() == c.level) index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << "not in the level list";
+    game::setStartLevel(index);
+    ASSERT_TRUE(w.world.loadSceneNow("GamePlay"));
+    w.world.frame(1.0f / 60);
+    const eng::SceneObject* sun = game::findHub(w.world)->findChild("Sun");
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->activeInHierarchy(), c.sun);
+  }
+}
+
 }  // namespace
