@@ -13,49 +13,25 @@
 
 #include "app/app.h"
 #include "app/summary.h"
+#include "app/test_folder.h"
 #include "engine/input/replay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int code = -1;
-  std::string out, err;
-};
+using RunResult = app_test::Outcome;
+using app_test::slurp;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-struct Cli : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tumbix_cli_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+struct Cli : app_test::TestFolder {
   // Runs the game binary headless against the fixture content (or `content`), with no display
   // to reach.
   RunResult run(const std::string& args,
                 const std::string& content = std::string(TUMBIX_FIXTURES_DIR) + "/app") {
-    const std::string cmd =
+    return shell(
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none "
         "ALSOFT_DRIVERS=null " TUMBIX_BINARY_DIR "/tumbix --content-dir " +
-        content + " --data-dir " + (dir / "data").string() + " " + args + " >" +
-        (dir / "out").string() + " 2>" + (dir / "err").string();
-    RunResult r;
-    const int status = std::system(cmd.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(dir / "out");
-    r.err = slurp(dir / "err");
-    return r;
+        content + " --data-dir " + (dir / "data").string() + " " + args);
   }
   // The summary: the last line of stdout.
   nlohmann::json summary(const RunResult& r) {

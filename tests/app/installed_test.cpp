@@ -10,21 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using app_test::Outcome;
+using app_test::slurp;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -34,24 +27,11 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-struct Installed : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tumbix_installed_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+struct Installed : app_test::TestFolder {
   // Runs `program` from the test's folder (never the build tree) with `env` before it.
   Outcome run(const std::string& env, const fs::path& program, const std::string& args) {
-    const std::string cmd = "cd " + dir.string() + " && env " + env + " " + program.string() +
-                            " --data-dir " + (dir / "data").string() + " " + args + " >" +
-                            (dir / "out").string() + " 2>" + (dir / "err").string();
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    return shell("cd " + dir.string() + " && env " + env + " " + program.string() + " --data-dir " +
+                 (dir / "data").string() + " " + args);
   }
 };
 

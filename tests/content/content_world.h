@@ -6,6 +6,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/register.h"
+#include "game/play/current_level.h"
 #include "game/progress/start_level.h"
 #include "game/register.h"
 
@@ -19,6 +20,17 @@ struct ContentWorld {
     eng::installEngineSystems(world, options);
     eng::content::installSceneBuilder(world);
   }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
+  }
+  // The play scene at `level` after half a second, the player landed at its spawn.
+  bool startPlaying(int level = 0) {
+    game::setStartLevel(level);
+    if (!world.loadSceneNow("GamePlay")) return false;
+    frames(30);
+    return game::levelController(world) != nullptr;
+  }
+  game::GameMaster* gm() { return game::levelController(world); }
   ~ContentWorld() {
     world.clear();
     game::clearStartLevel();

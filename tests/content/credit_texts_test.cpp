@@ -13,11 +13,9 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/rewarded_ads.h"
-#include "game/common/hub.h"
 #include "game/menus/hud_widgets.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
-#include "game/progress/start_level.h"
 
 namespace {
 
@@ -35,19 +33,9 @@ struct CreditTexts : ::testing::TestWithParam<eng::Vec2>, ContentWorld {
   CreditTexts() : ContentWorld(pictures(GetParam())) {}
 
   void SetUp() override {
-    game::setStartLevel(0);
-    ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+    ASSERT_TRUE(startPlaying());
     ASSERT_NE(eng::Renderer::of(world), nullptr);
     eng::Renderer::of(world)->setCapture(true);
-    frames(30);  // the player lands
-    ASSERT_NE(gm(), nullptr);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
-  }
-  game::GameMaster* gm() {
-    eng::SceneObject* hub = game::findHub(world);
-    return hub ? hub->find<game::GameMaster>() : nullptr;
   }
   game::SaveData& data() { return *game::SaveData::gameData.get(); }
   eng::SceneObject& text() { return *gm()->diamondsAdded.get(); }

@@ -7,27 +7,13 @@
 
 #include "content/content_world.h"
 #include "engine/ui/rect.h"
-#include "game/common/hub.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
-#include "game/progress/start_level.h"
 
 namespace {
 
 struct ReloadWindow : ::testing::Test, ContentWorld {
-  void SetUp() override {
-    game::setStartLevel(0);
-    ASSERT_TRUE(world.loadSceneNow("GamePlay"));
-    frames(30);
-    ASSERT_NE(gm(), nullptr);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
-  }
-  game::GameMaster* gm() {
-    eng::SceneObject* hub = game::findHub(world);
-    return hub ? hub->find<game::GameMaster>() : nullptr;
-  }
+  void SetUp() override { ASSERT_TRUE(startPlaying()); }
   // Bottom and top of an element in the panel's own units.
   std::pair<float, float> span(const char* path) {
     const eng::SceneObject* panel = world.findByPath("/Canvas/ReloadWindow/Panel");

@@ -9,6 +9,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/temp_dir.h"
+#include "game/code_template.h"
 
 namespace testmenu {
 
@@ -29,20 +30,6 @@ class DataFolder {
   TempDir dir_;
 };
 
-class CodeTemplate final : public eng::Template {
- public:
-  CodeTemplate(std::string name, std::function<eng::SceneObject*(eng::World&)> build)
-      : name_(std::move(name)), build_(std::move(build)) {}
-  const std::string& name() const override { return name_; }
-  eng::SceneObject* instantiate(eng::World& w) const override {
-    eng::SceneObject* o = build_(w);
-    w.activateTree(*o);
-    return o;
-  }
-
- private:
-  std::string name_;
-  std::function<eng::SceneObject*(eng::World&)> build_;
-};
+using testgame::CodeTemplate;
 
 }  // namespace testmenu

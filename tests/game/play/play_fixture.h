@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
+#include "game/code_template.h"
 #include "game/followers/minion_behaviour.h"
 #include "game/followers/minions_data.h"
 #include "game/followers/wobblet_sfx.h"
@@ -21,22 +22,7 @@
 
 namespace testplay {
 
-// A template whose tree is built by a function.
-class CodeTemplate final : public eng::Template {
- public:
-  CodeTemplate(std::string name, std::function<eng::SceneObject*(eng::World&)> build)
-      : name_(std::move(name)), build_(std::move(build)) {}
-  const std::string& name() const override { return name_; }
-  eng::SceneObject* instantiate(eng::World& w) const override {
-    eng::SceneObject* o = build_(w);
-    w.activateTree(*o);
-    return o;
-  }
-
- private:
-  std::string name_;
-  std::function<eng::SceneObject*(eng::World&)> build_;
-};
+using testgame::CodeTemplate;
 
 // A second of silence, enough for a source to play.
 inline eng::ClipRef testClip(const std::string& path) {
