@@ -7,9 +7,11 @@
 
 namespace {
 
-std::uint64_t gCount = 0;  // the benchmarks run on one thread
-int gPaused = 0;           // the benchmark's own bookkeeping is not counted
-void (*gWatch)() = nullptr;
+// Each thread counts its own: what a benchmark times runs on its thread, and the save file's
+// writer thread (woken by the writes being timed) must not add to their count.
+thread_local std::uint64_t gCount = 0;
+thread_local int gPaused = 0;  // the benchmark's own bookkeeping is not counted
+void (*gWatch)() = nullptr;    // set before the benchmarks start
 
 void counted() {
   if (gPaused) return;

@@ -3,14 +3,14 @@
 
 namespace bench {
 
-// Heap allocations made through operator new since the process started. The bench binary
-// replaces the global operator new to count them.
+// Heap allocations made through operator new by the calling thread since it started. The bench
+// binary replaces the global operator new to count them.
 std::uint64_t allocations();
 
 // Calls `watcher` at every counted allocation (null: none); it may allocate itself.
 void watchAllocations(void (*watcher)());
 
-// Allocations made while it lives.
+// Allocations the calling thread made while it lives.
 class AllocationScope {
  public:
   AllocationScope() : start_(allocations()) {}
