@@ -39,6 +39,7 @@
 #include "game/progress/start_level.h"
 #include "game/register.h"
 #include "layout/png.h"
+#include "layout/screens.h"
 
 namespace fs = std::filesystem;
 using eng::Rect;
@@ -47,23 +48,8 @@ using eng::Vec2;
 
 namespace {
 
-struct Screen {
-  int width, height;
-  eng::Insets insets{};
-  std::string name() const {
-    std::string n = std::to_string(width) + "x" + std::to_string(height);
-    if (insets != eng::Insets{}) n += "-notch";
-    return n;
-  }
-};
-
-// Phones held sideways from 4:3 to 21:9, small to large, one with a notch, and one held upright.
-const Screen kScreens[] = {
-    {640, 360},   {1280, 720},  {915, 412},
-    {2400, 1080}, {1024, 768},  {2778, 1284},
-    {3200, 1440}, {2520, 1080}, {2400, 1080, {132, 0, 132, 63}},
-    {412, 915},
-};
+using layoutcheck::kScreens;
+using layoutcheck::Screen;
 
 // Pictures committed with the gallery page (small copies).
 const char* const kGalleryPicks[] = {"915x412-play",          "915x412-level-complete",

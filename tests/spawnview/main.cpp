@@ -1,0 +1,65 @@
+// The spawn-view check of one level of the LevelManager list, at every landscape size of the
+// layout check, the banner up, with the default controls and with the largest ones on either
+// side (spawn_view.h).
+//   tumbix_spawnview LEVEL [--expect-problems]
+// Exit 0 when nothing lies under a control; with --expect-problems (a level on the list of
+// those that still fail) exit 0 when something does and 1, asking to take the level off that
+// list, when nothing does. A level that cannot be played fails either way (exit 2).
+#include <cstdio>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/register.h"
+#include "game/register.h"
+#include "spawnview/spawn_view.h"
+
+int main(int argc, char** argv) {
+  const std::string usage = "usage: tumbix_spawnview LEVEL [--expect-problems]\n";
+  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--expect-problems")) {
+    std::fputs(usage.c_str(), stderr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  const bool expectProblems = argc == 3;
+  eng::log::setEcho(false);
+  eng::registerEngineTypes();
+  game::registerGameTypes();
+
+  const std::vector<std::string> levels = spawnview::levelList();
+  int index = -1;
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (levels[i] == name) index = static_cast<int>(i);
+  if (index < 0) {
+    std::fprintf(stderr, "spawn view: %s is not in the LevelManager list of the play scene\n",
+                 name.c_str());
+    return 2;
+  }
+  int problems = 0;
+  for (const layoutcheck::Screen& screen : layoutcheck::kScreens) {
+    if (screen.portrait()) continue;  // upright the game is held behind the turn prompt
+    for (const spawnview::Controls& controls : spawnview::kControls) {
+      const spawnview::Result r = spawnview::check(index, name, screen, controls);
+      if (!r.error.empty()) {
+        std::fprintf(stderr, "spawn view: %s\n", r.error.c_str());
+        return 2;
+      }
+      for (const std::string& p : r.problems) std::printf("%s\n", p.c_str());
+      problems += static_cast<int>(r.problems.size());
+    }
+  }
+  if (expectProblems && problems == 0) {
+    std::printf(
+        "%s: nothing lies under the controls any more: take it off "
+        "SPAWN_VIEW_STILL_FAILING in tests/spawnview/CMakeLists.txt\n",
+        name.c_str());
+    return 1;
+  }
+  if (expectProblems)
+    std::printf(
+        "%s: %d things under the controls, as expected while it is on "
+        "SPAWN_VIEW_STILL_FAILING\n",
+        name.c_str(), problems);
+  else
+    std::printf("%s: %d things under the controls\n", name.c_str(), problems);
+  return problems && !expectProblems ? 1 : 0;
+}
