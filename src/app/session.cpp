@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/run_hooks.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/game_copy.h"
 #include "game/register.h"
 
 namespace tumbix {
@@ -110,6 +111,7 @@ int Session::setUp() {
 
   if (!opt_.headless) {
     eng::WindowSettings ws;
+    ws.title = game::kGameTitle;
     ws.width = opt_.width;
     ws.height = opt_.height;
     std::string error;
@@ -136,6 +138,7 @@ int Session::setUp() {
   eo.width = opt_.width;
   eo.height = opt_.height;
   eng::installEngineSystems(*world_, eo);
+  game::useTurnPromptCopy(*world_);
   input_ = eng::Input::of(*world_);
   if (auto* ui = eng::UiSystem::of(*world_))
     ui->setSafeInsets({opt_.safeArea[0], opt_.safeArea[1], opt_.safeArea[2], opt_.safeArea[3]});

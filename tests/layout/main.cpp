@@ -33,6 +33,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "game/common/game_copy.h"
 #include "game/common/hub.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
@@ -267,6 +268,7 @@ std::vector<std::string> Check::run() {
   eo.width = screen_.width;
   eo.height = screen_.height;
   eng::installEngineSystems(*world_, eo);
+  game::useTurnPromptCopy(*world_);
   input_ = eng::Input::of(*world_);
   renderer_ = eng::Renderer::of(*world_);
   renderer_->setIdle(true);

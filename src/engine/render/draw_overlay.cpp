@@ -22,7 +22,7 @@ void Painter::drawOverlays(World& w) {
   drawHouseAds(w);
   const UiSystem* ui = UiSystem::of(w);
   drawNotices(ui ? ui->usableArea() : Rect{{0, 0}, size()});
-  if (ui && ui->portrait()) drawTurnPrompt();
+  if (ui && ui->portrait()) drawTurnPrompt(ui->turnPrompt());
 }
 
 int Painter::fittingSize(const std::string& text, int px, float width) {
@@ -128,7 +128,7 @@ void Painter::drawNotices(const Rect& usable) {
   }
 }
 
-void Painter::drawTurnPrompt() {
+void Painter::drawTurnPrompt(const TurnPromptCopy& copy) {
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   const float unit = std::min(w, h);
   rect({0, 0, w, h}, kInk);
@@ -152,9 +152,9 @@ void Painter::drawTurnPrompt() {
   const FontRef& font = defaultFont();
   if (!font) return;
   float y = h * 0.62f;
-  const std::pair<const char*, float> lines[] = {{"Turn your phone", 0.1f},
-                                                 {"Tumbix plays in landscape", 0.055f}};
+  const std::pair<const std::string&, float> lines[] = {{copy.heading, 0.1f}, {copy.line, 0.055f}};
   for (const auto& [text, share] : lines) {
+    if (text.empty()) continue;
     const int px = fittingSize(text, static_cast<int>(unit * share), w * 0.88f);
     const auto tt = cache_.text(font, px, text, 0, 1);
     label(text, px, {w / 2, y}, share > 0.08f ? kWhite : SDL_Color{200, 206, 230, 255});

@@ -21,6 +21,7 @@ class LineRenderer;
 class ParticleSystem;
 class SpriteRenderer;
 class Text;
+struct TurnPromptCopy;
 class UiRect;
 }  // namespace eng
 
@@ -93,7 +94,7 @@ class Painter {
   SDL_FRect toSdl(const platform::HouseAdScene::Box& b) const;
   void drawHouseAds(World& w);
   void drawNotices(const Rect& usable);
-  void drawTurnPrompt();
+  void drawTurnPrompt(const TurnPromptCopy& copy);
   // The largest size up to `px` at which `text` fits `width` pixels on one line.
   int fittingSize(const std::string& text, int px, float width);
 

@@ -11,7 +11,7 @@ namespace eng {
 class Input;
 
 struct WindowSettings {
-  std::string title = "Tumbix";
+  std::string title;
   int width = 1280, height = 720;  // in the desktop's units; pixels may be more (high DPI)
   bool vsync = true;
 };

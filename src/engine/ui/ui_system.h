@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -7,6 +9,12 @@
 #include "engine/input/input.h"
 
 namespace eng {
+
+// The words over a screen held upright: a heading and a line below it (none when empty).
+struct TurnPromptCopy {
+  std::string heading = "Turn your phone";
+  std::string line;
+};
 
 // Lays out the UI trees and routes the frame's pointer samples to PointerHandler components:
 // a press goes to the top-most raycast target under the pointer (canvases by sortOrder, then
@@ -37,6 +45,9 @@ class UiSystem : public System {
   Rect usableArea() const { return usable_; }
   // A screen taller than wide: the game asks the player to turn it.
   bool portrait() const { return screen_.y > screen_.x; }
+  // What the prompt to turn the screen says; the game names itself in it.
+  const TurnPromptCopy& turnPrompt() const { return turnPrompt_; }
+  void setTurnPrompt(TurnPromptCopy copy) { turnPrompt_ = std::move(copy); }
 
   // One layout pass over every rectangle of the world (docs/ui.md).
   void layout(World& w);
@@ -58,6 +69,7 @@ class UiSystem : public System {
   void updateUsableArea(World* w);
   Vec2 screen_{1280, 720};
   Insets insets_{};
+  TurnPromptCopy turnPrompt_;
   Insets banner_{};
   Rect usable_{{0, 0}, {1280, 720}};
   std::vector<Press> presses_;

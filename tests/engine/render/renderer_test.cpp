@@ -269,6 +269,21 @@ TEST_F(RenderWorld, ParticlesDrawAsSoftDotsInTheirColour) {
   EXPECT_TRUE(pixelIs(shot, 260, 190, kBackground));
 }
 
+TEST_F(RenderWorld, AnUprightScreenShowsTheTurnPromptInTheWordsItWasGiven) {
+  renderer->setRecordLayout(true);
+  input.setScreenSize({240, 320});
+  auto texts = [&] {
+    draw();
+    std::vector<std::string> out;
+    for (const auto& t : renderer->drawn().texts) out.push_back(t.what);
+    EXPECT_TRUE(renderer->drawn().turnPrompt);
+    return out;
+  };
+  EXPECT_EQ(texts(), std::vector<std::string>{"Turn your phone"});  // the engine names no game
+  eng::UiSystem::of(world)->setTurnPrompt({"Turn it", "Snails plays sideways"});
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Turn it", "Snails plays sideways"}));
+}
+
 TEST_F(RenderWorld, OffscreenFrameFollowsTheScreenSizeInputReports) {
   spriteAt("sprites/red.svg", {0, 0, 0});
   input.setScreenSize({100, 60});
