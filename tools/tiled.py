@@ -547,8 +547,8 @@ def write_map(name, themes, tilesets, build, level):
     info = next((c for c in root.get("components", []) if c.get("type") == "MinionsList"), {})
     theme = theme_of(root, themes)
     w = MapWriter(name, theme, tilesets)
-    w.scenery(level)
     build(w)
+    w.scenery(level)
     m = w.map(info.get("bgCol", [0, 0, 0, 1]), level_hash(level))
     return _write_if_changed(_map_path(name), dumps(m))
 
@@ -707,11 +707,17 @@ def write_placed(name, level, themes, tilesets):
     return write_map(name, themes, tilesets, build, level)
 
 
+def shown(path):
+    """A path as messages give it: from the repository's top where it lies inside."""
+    rel = os.path.relpath(path, ROOT)
+    return path if rel.startswith("..") else rel
+
+
 # Reading maps.
 class MapReader:
     def __init__(self, path, tilesets):
         self.path = path
-        self.rel = os.path.relpath(path, ROOT)
+        self.rel = shown(path)
         self.tilesets = tilesets
         try:
             with open(path) as f:
@@ -1134,7 +1140,7 @@ class Maker:
             stored = _stored_hash(name)
             if current is None or level_hash(current) != stored:
                 self.errors.append(
-                    f"{os.path.relpath(path, ROOT)} was changed in Tiled, and {name} is also "
+                    f"{shown(path)} was changed in Tiled, and {name} is also "
                     f"described in tools/levels.py: take its description out of tools/levels.py "
                     f"to make the level from the map, or remove the map to write it again from "
                     f"the description" + ("" if current is not None else f" ({why})"))
@@ -1143,7 +1149,7 @@ class Maker:
         write_described(lv, self.themes, self.tilesets, direct)
         level, from_map = read_map(path, self.tilesets, self.level_class, self.themes)
         if level_text(level) != level_text(direct):
-            raise MapError(f"{os.path.relpath(path, ROOT)}: makes a level other than its "
+            raise MapError(f"{shown(path)}: makes a level other than its "
                            f"description (first difference at "
                            f"{first_difference(level, direct)})")
         _write_if_changed(_level_path(name), level_text(level))
@@ -1173,7 +1179,7 @@ class Maker:
             return None
         if file_changed and map_changed:
             self.errors.append(
-                f"{os.path.relpath(path, ROOT)} and content/levels/{name}.json were both changed "
+                f"{shown(path)} and content/levels/{name}.json were both changed "
                 f"since they last matched: keep the one you want and remove the other")
             return None
         _write_if_changed(_level_path(name), level_text(map_level))
@@ -1199,9 +1205,9 @@ class Maker:
         root = level["template"]
         w = MapWriter(os.path.basename(path)[:-4], theme_of(root, self.themes), self.tilesets)
         w.refs = m.get("tilesets", w.refs)
-        w.next_id = max([m.get("nextobjectid", 1)] + [
-            o.get("id", 0) + 1 for layer in m.get("layers", []) for o in layer.get("objects", [])
-            if layer.get("name") != SCENERY])
+        # The scenery takes the ids after the map's own objects, the same ones on every run.
+        w.next_id = max([1] + [o.get("id", 0) + 1 for layer in m.get("layers", [])
+                               for o in layer.get("objects", []) if layer.get("name") != SCENERY])
         w.scenery(level)
         layers = [layer for layer in m.get("layers", []) if layer.get("name") != SCENERY]
         if SCENERY in w.layers:
@@ -1215,7 +1221,7 @@ class Maker:
             else:
                 m["nextlayerid"] = layers[0]["id"] + 1
         m["layers"] = layers
-        m["nextobjectid"] = w.next_id
+        m["nextobjectid"] = max(w.next_id, m.get("nextobjectid", 1))
         m["properties"] = sorted([p for p in m.get("properties", [])
                                   if p.get("name") != "levelHash"]
                                  + [prop("levelHash", level_hash(level))],
@@ -1234,7 +1240,7 @@ class Maker:
             shutil.copytree(CONTENT, out)
         for name in names:
             path = _map_path(name)
-            rel = os.path.relpath(path, ROOT)
+            rel = shown(path)
             file_level = _read_level(name)
             if not os.path.exists(path):
                 failures.append(f"{rel}: missing: run tools/make-levels")

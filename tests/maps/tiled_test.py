@@ -1,0 +1,239 @@
+"""The map reader and the choice make-levels makes between a map and a level file
+(tools/tiled.py), on copies of the shipped maps and content in a temporary folder."""
+import copy
+import json
+import os
+import runpy
+import shutil
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import levels  # noqa: E402
+import tiled  # noqa: E402
+
+MAKE_LEVELS = runpy.run_path(os.path.join(ROOT, "tools", "make-levels"))
+Level = MAKE_LEVELS["Level"]
+
+
+class Sandbox(unittest.TestCase):
+    """A copy of content/ and maps/ that tools/tiled.py reads and writes instead of the real
+    ones."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tumbix-maps-test-")
+        self.saved = (tiled.CONTENT, tiled.MAPS, tiled.TILESETS)
+        tiled.CONTENT = os.path.join(self.dir, "content")
+        tiled.MAPS = os.path.join(self.dir, "maps")
+        tiled.TILESETS = os.path.join(tiled.MAPS, "tilesets")
+        shutil.copytree(os.path.join(ROOT, "content"), tiled.CONTENT)
+        shutil.copytree(os.path.join(ROOT, "maps"), tiled.MAPS)
+        self.tilesets = tiled.Tilesets(levels.THEMES)
+
+    def tearDown(self):
+        tiled.CONTENT, tiled.MAPS, tiled.TILESETS = self.saved
+        shutil.rmtree(self.dir)
+
+    def map(self, name):
+        with open(os.path.join(tiled.MAPS, name + ".tmj")) as f:
+            return json.load(f)
+
+    def save(self, name, m):
+        path = os.path.join(tiled.MAPS, name + ".tmj")
+        with open(path, "w") as f:
+            f.write(m if isinstance(m, str) else json.dumps(m))
+        return path
+
+    def read(self, name):
+        return tiled.read_map(os.path.join(tiled.MAPS, name + ".tmj"), self.tilesets, Level,
+                              levels.THEMES)[0]
+
+    def level_file(self, name):
+        with open(os.path.join(tiled.CONTENT, "levels", name + ".json")) as f:
+            return json.load(f)
+
+
+def objects(m, kind=None, name=None):
+    return [o for la in m["layers"] if la["name"] != tiled.SCENERY for o in la["objects"]
+            if (kind is None or o["type"] == kind) and (name is None or o["name"] == name)]
+
+
+def child(level, name):
+    return next(c for c in level["template"]["children"] if c.get("name") == name)
+
+
+class BrokenMaps(Sandbox):
+    """Each broken map names the map, the layer and the object at fault, and writes nothing."""
+
+    def test_errors_name_the_map_layer_and_object(self):
+        def set_type(kind):
+            def edit(m):
+                objects(m, name="PadA")[0]["type"] = kind
+            return edit
+
+        def add_prop(name, kind, value):
+            def edit(m):
+                o = objects(m, "Wobblet")[0] if name == "colour" else objects(m, name="PadA")[0]
+                o.setdefault("properties", []).append({"name": name, "type": kind,
+                                                       "value": value})
+            return edit
+
+        def turn(m):
+            objects(m, name="PadB")[0]["rotation"] = 30
+
+        def ground_as_point(m):
+            g = objects(m, "Ground")[1]
+            g.update(point=True, width=0, height=0)
+
+        def second_portal(m):
+            m["layers"][-1]["objects"].append(dict(objects(m, "Portal")[0], id=900))
+
+        def no_spawn(m):
+            for la in m["layers"]:
+                la["objects"] = [o for la2 in [la] for o in la2["objects"] if o["type"] != "Spawn"]
+
+        def spawn_outside(m):
+            objects(m, "Spawn")[0]["x"] = 99999
+
+        def unknown_tile(m):
+            objects(m, "Wobblet")[0].update(gid=4000, type="")
+
+        def painted(m):
+            m["layers"].append({"id": 99, "name": "Tile Layer 1", "type": "tilelayer",
+                                "chunks": [{"x": 0, "y": 0, "width": 1, "height": 1,
+                                            "data": [3]}]})
+
+        def theme(m):
+            next(p for p in m["properties"] if p["name"] == "theme")["value"] = "lava"
+
+        cases = [
+            (set_type("Telepad"), 'layer "Props": object 5 "PadA": no template "Telepad"'),
+            (add_prop("Telport.tp2", "string", "../PadB"),
+             'layer "Props": object 5 "PadA": property "Telport.tp2": template TeleportPad has '
+             'no Telport'),
+            (add_prop("Teleport.active", "string", "[true"),
+             'layer "Props": object 5 "PadA": property "Teleport.active": not JSON'),
+            (add_prop("colour", "string", "pink"),
+             'layer "Creatures": object 7 "": a Wobblet (its colour and flight to the portal are '
+             'set by make-levels) has no property "colour"'),
+            (turn, 'layer "Props": object 6 "PadB": turned by 30 degrees'),
+            (ground_as_point, 'layer "Ground": object 2 "": a Ground is a rectangle'),
+            (second_portal, 'layer "Level": object 900 "Portal": a second "Portal"'),
+            (no_spawn, 'maps/Warp.tmj: no "Spawn" object'),
+            (spawn_outside, 'layer "Level": object 12 "Spawn": the spawn point is outside'),
+            (unknown_tile, 'layer "Creatures": object 7 "": no tile 4000'),
+            (painted, 'layer "Tile Layer 1": painted tiles make nothing in a level'),
+            (theme, 'map property "theme": no theme "lava"'),
+        ]
+        good = self.map("Warp")
+        for edit, message in cases:
+            with self.subTest(message=message):
+                m = copy.deepcopy(good)
+                edit(m)
+                self.save("Warp", m)
+                with self.assertRaises(tiled.MapError) as e:
+                    self.read("Warp")
+                self.assertIn(message, str(e.exception))
+                self.assertTrue(str(e.exception).startswith(tiled.MAPS + "/Warp.tmj"),
+                                str(e.exception))
+
+    def test_a_syntax_error_gives_its_line(self):
+        text = json.dumps(self.map("Warp"), indent=1)
+        self.save("Warp", text.replace('"type": "map"', '"type" "map"'))
+        with self.assertRaises(tiled.MapError) as e:
+            self.read("Warp")
+        self.assertRegex(str(e.exception), r"Warp\.tmj: line \d+: ")
+
+
+class EditsInTiled(Sandbox):
+    """What a change made in Tiled does to the level the map makes."""
+
+    def test_moved_added_and_resized_objects(self):
+        m = self.map("Lift")
+        w = objects(m, "Wobblet")[1]
+        w["y"] -= 100  # up by 100 in the level
+        pit = objects(m, name="Pit")[0]
+        pit["width"] = 640
+        spikes_gid = objects(self.map("Prickles"), name="Spikes1")[0]["gid"]
+        m["layers"][-1]["objects"].append({"gid": spikes_gid, "id": m["nextobjectid"],
+                                           "name": "Spikes9", "type": "", "x": 3500, "y": 350,
+                                           "width": 200, "height": 100, "rotation": 0,
+                                           "visible": True})
+        self.save("Lift", m)
+        before, after = self.level_file("Lift"), self.read("Lift")
+        self.assertEqual(child(after, "W2")["position"][1],
+                         child(before, "W2")["position"][1] + 100)
+        self.assertEqual(child(after, "Pit")["overrides"], {"BoxCollider": {"size": [640, 400]}})
+        self.assertEqual(child(after, "Spikes9"),
+                         {"instance": "Spikes", "name": "Spikes9", "position": [3500, -350]})
+        # Everything else stays as it was.
+        for c in before["template"]["children"]:
+            if c.get("name") not in ("W2", "Pit"):
+                self.assertIn(c, after["template"]["children"])
+
+    def test_a_placed_map_keeps_every_object_in_its_order(self):
+        before = self.level_file("Portals")
+        after = self.read("Portals")
+        self.assertEqual([c.get("name") for c in after["template"]["children"]],
+                         [c.get("name") for c in before["template"]["children"]])
+        path = objects(self.map("Portals"), "Path")[0]
+        self.assertIn("polygon", path)  # a loop
+        self.assertIsNone(tiled.first_difference(after, before))
+
+
+class MapOrFile(Sandbox):
+    """make-levels takes whichever of a hand-built level's map and file changed, refuses when
+    both did, and never writes over a described level's map changed in Tiled."""
+
+    def maker(self):
+        return tiled.Maker(Level, levels.THEMES)
+
+    def test_the_changed_side_wins(self):
+        m = self.map("Level02")
+        objects(m, "Wobblet")[0]["x"] += 50
+        self.save("Level02", m)
+        self.maker().from_map("Level02")
+        self.assertEqual(child(self.level_file("Level02"), "W1")["position"][0],
+                         objects(m, "Wobblet")[0]["x"])
+
+        level = self.level_file("Level02")
+        child(level, "W2")["position"][0] += 70
+        with open(os.path.join(tiled.CONTENT, "levels", "Level02.json"), "w") as f:
+            json.dump(level, f)
+        self.maker().from_map("Level02")
+        self.assertEqual(objects(self.map("Level02"), name="W2")[0]["x"],
+                         child(level, "W2")["position"][0])
+
+    def test_both_changed_is_refused_and_loses_neither(self):
+        m = self.map("Level02")
+        objects(m, "Wobblet")[0]["x"] += 50
+        map_text = json.dumps(m)
+        self.save("Level02", map_text)
+        level = self.level_file("Level02")
+        child(level, "W2")["position"][0] += 70
+        file_text = json.dumps(level)
+        with open(os.path.join(tiled.CONTENT, "levels", "Level02.json"), "w") as f:
+            f.write(file_text)
+        maker = self.maker()
+        maker.from_map("Level02")
+        self.assertEqual(len(maker.errors), 1)
+        self.assertIn("were both changed", maker.errors[0])
+        with open(os.path.join(tiled.MAPS, "Level02.tmj")) as f:
+            self.assertEqual(f.read(), map_text)
+        with open(os.path.join(tiled.CONTENT, "levels", "Level02.json")) as f:
+            self.assertEqual(f.read(), file_text)
+
+    def test_a_described_levels_map_changed_in_tiled_is_kept(self):
+        m = self.map("Hop")
+        objects(m, "Wobblet")[0]["x"] += 50
+        self.save("Hop", json.dumps(m))
+        maker = self.maker()
+        self.assertIsNone(maker.described(levels.describe, "Hop"))
+        self.assertIn("was changed in Tiled", maker.errors[0])
+        self.assertEqual(self.map("Hop"), m)
+
+
+if __name__ == "__main__":
+    unittest.main()
