@@ -423,7 +423,7 @@ class MapWriter:
             self.add(SCENERY, {"gid": gid, "x": num(x), "y": num(-y), "width": num(w),
                                "height": num(h)})
 
-    def map(self, bg, level_hash):
+    def map(self, bg, made):
         layers = []
         scenery = [SCENERY] if SCENERY in self.layers else []
         for i, name in enumerate(scenery + [n for n in self.order if n != SCENERY]):
@@ -433,14 +433,17 @@ class MapWriter:
             if name == SCENERY:
                 layer["locked"] = True
             layers.append(layer)
-        props = self.props + [prop("levelHash", level_hash)]
-        return {"backgroundcolor": colour_text(bg), "compressionlevel": -1, "height": 30,
+        props = self.props + [prop("levelHash", made)]
+        m = {"backgroundcolor": colour_text(bg), "compressionlevel": -1, "height": 30,
                 "infinite": True, "layers": layers, "nextlayerid": len(layers) + 1,
                 "nextobjectid": self.next_id, "orientation": "orthogonal",
                 "properties": sorted(props, key=lambda p: p["name"]),
                 "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": GRID,
                 "tilesets": self.refs, "tilewidth": GRID, "type": "map", "version": "1.8",
                 "width": 100}
+        m["properties"] = sorted(m["properties"] + [prop("partsHash", parts_hash(m))],
+                                 key=lambda p: p["name"])
+        return m
 
 
 def colour_text(c):
@@ -457,10 +460,29 @@ def level_sprites(level):
     return sorted(out, key=lambda s: s[3])
 
 
-def level_hash(level):
-    """The level a map makes, independent of key order and layout."""
-    text = json.dumps(level, sort_keys=True, separators=(",", ":"))
+def _hash(value):
+    text = json.dumps(value, sort_keys=True, separators=(",", ":"))
     return hashlib.sha256(text.encode()).hexdigest()[:16]
+
+
+def level_hash(level):
+    """A level file's content, whatever its key order and layout."""
+    return _hash(level)
+
+
+# The properties that record what make-levels last wrote: no part of the level.
+HASHES = ("levelHash", "partsHash")
+
+
+def parts_hash(m):
+    """What a map holds of its level (its properties and objects, not the scenery it shows), so
+    that a change made in Tiled tells from one made by make-levels' own code."""
+    props = sorted((p for p in m.get("properties", []) if p.get("name") not in HASHES),
+                   key=lambda p: str(p.get("name")))
+    objects = sorted((o for la in m.get("layers", []) if la.get("name") != SCENERY
+                      for o in la.get("objects", [])), key=lambda o: str(o.get("id")))
+    return _hash({"background": m.get("backgroundcolor"), "properties": props,
+                  "objects": objects})
 
 
 def instance_props(obj):
@@ -676,16 +698,18 @@ def write_placed(name, level, themes, tilesets):
 
     def build(w):
         w.props = [prop("drawScenery", False)]
+        others = []
         for c in comps:
-            if c.get("type") == "MinionsList":
+            if c is info:
                 for k, v in c.items():
                     if k not in ("type", "portal", "minions", "playerSpawnPos"):
                         w.props.append(prop(k, v))
             elif c.get("type") == "LevelMusic" and set(c) == {"type", "music"}:
                 w.props.append(prop("music", c["music"]))
             else:
-                raise MapError(f"content/levels/{name}.json: /template/components: a map holds "
-                               f"no {c.get('type')} on the level root")
+                others.append(c)
+        if others:
+            w.props.append(prop("rootComponents", others))
         extra = {k: v for k, v in root.items() if k not in ("name", "components", "children")}
         if extra:
             raise MapError(f"content/levels/{name}.json: /template: a map holds no "
@@ -920,7 +944,8 @@ def read_map(path, tilesets, level_class, themes):
     r = MapReader(path, tilesets)
     name = os.path.splitext(os.path.basename(path))[0]
     draw = r.props.take("drawScenery", bool, True)
-    r.props.take("levelHash", str)
+    for key in HASHES:
+        r.props.take(key, str)
     if draw:
         level = _read_drawn(r, name, level_class, themes)
     else:
@@ -1022,6 +1047,10 @@ def _read_drawn(r, name, level_class, themes):
 def _read_placed(r, name):
     props = {k: r.props.take(k) for k in list(r.props.items)}
     music = props.pop("music", None)
+    others = props.pop("rootComponents", [])
+    if not isinstance(others, list) or not all(isinstance(c, dict) and isinstance(
+            c.get("type"), str) for c in others):
+        raise MapError(f'{r.rel}: map property "rootComponents": a list of components')
     objects = _by_kind(r)
     spawn = r.single("Spawn", [o[:3] for o in objects if o[3] == "Spawn"])
     portal = r.single("Portal", [o[:3] for o in objects if o[3] == "Portal"])
@@ -1049,6 +1078,7 @@ def _read_placed(r, name):
     comps = [info]
     if music is not None:
         comps.append({"type": "LevelMusic", "music": music})
+    comps += others
     return {"template": {"name": name, "components": comps, "children": children}}, None
 
 
@@ -1069,14 +1099,18 @@ def _read_level(name):
         return json.load(f)
 
 
-def _stored_hash(name):
-    path = _map_path(name)
-    if not os.path.exists(path):
-        return None
-    with open(path) as f:
-        m = json.load(f)
-    return next((p.get("value") for p in m.get("properties", []) if p.get("name") == "levelHash"),
-                None)
+def _stored(m, key):
+    return next((p.get("value") for p in m.get("properties", []) if p.get("name") == key), None)
+
+
+def _changed_in_tiled(path):
+    """Whether a map's parts differ from what make-levels last wrote or read there."""
+    try:
+        with open(path) as f:
+            m = json.load(f)
+    except (OSError, ValueError):
+        return True
+    return not isinstance(m, dict) or _stored(m, "partsHash") != parts_hash(m)
 
 
 def first_difference(a, b, at=""):
@@ -1132,19 +1166,12 @@ class Maker:
         direct = lv.build()
         lv.calls = calls
         path = _map_path(name)
-        if os.path.exists(path):
-            try:
-                current, _ = read_map(path, self.tilesets, self.level_class, self.themes)
-            except MapError as e:
-                current, why = None, str(e)
-            stored = _stored_hash(name)
-            if current is None or level_hash(current) != stored:
-                self.errors.append(
-                    f"{shown(path)} was changed in Tiled, and {name} is also "
-                    f"described in tools/levels.py: take its description out of tools/levels.py "
-                    f"to make the level from the map, or remove the map to write it again from "
-                    f"the description" + ("" if current is not None else f" ({why})"))
-                return None
+        if os.path.exists(path) and _changed_in_tiled(path):
+            self.errors.append(
+                f"{shown(path)} was changed in Tiled, and {name} is also described in "
+                f"tools/levels.py: take its description out of tools/levels.py to make the level "
+                f"from the map, or remove the map to write it again from the description")
+            return None
         os.makedirs(MAPS, exist_ok=True)
         write_described(lv, self.themes, self.tilesets, direct)
         level, from_map = read_map(path, self.tilesets, self.level_class, self.themes)
@@ -1168,19 +1195,25 @@ class Maker:
         except MapError as e:
             self.errors.append(str(e))
             return None
-        stored = _stored_hash(name)
+        with open(path) as f:
+            stored = _stored(json.load(f), "levelHash")
         if file_level is not None and first_difference(map_level, file_level) is None:
             self._refresh(path, map_level)
             return lv
-        map_changed = level_hash(map_level) != stored
+        map_changed = _changed_in_tiled(path)
         file_changed = file_level is not None and level_hash(file_level) != stored
-        if file_changed and not map_changed:
-            self.export(name)
-            return None
         if file_changed and map_changed:
             self.errors.append(
                 f"{shown(path)} and content/levels/{name}.json were both changed "
                 f"since they last matched: keep the one you want and remove the other")
+            return None
+        if file_changed and lv is not None:
+            self.errors.append(
+                f"content/levels/{name}.json was changed by hand, but make-levels draws it from "
+                f"{shown(path)}: make the change in the map")
+            return None
+        if file_changed:
+            self.export(name)
             return None
         _write_if_changed(_level_path(name), level_text(map_level))
         self._refresh(path, map_level)
@@ -1222,10 +1255,9 @@ class Maker:
                 m["nextlayerid"] = layers[0]["id"] + 1
         m["layers"] = layers
         m["nextobjectid"] = max(w.next_id, m.get("nextobjectid", 1))
-        m["properties"] = sorted([p for p in m.get("properties", [])
-                                  if p.get("name") != "levelHash"]
-                                 + [prop("levelHash", level_hash(level))],
-                                 key=lambda p: p["name"])
+        props = [p for p in m.get("properties", []) if p.get("name") not in HASHES]
+        props += [prop("levelHash", level_hash(level)), prop("partsHash", parts_hash(m))]
+        m["properties"] = sorted(props, key=lambda p: p["name"])
         _write_if_changed(path, dumps(m))
 
     def check(self, names, describe, described, out=None):

@@ -225,6 +225,20 @@ class MapOrFile(Sandbox):
         with open(os.path.join(tiled.CONTENT, "levels", "Level02.json")) as f:
             self.assertEqual(f.read(), file_text)
 
+    def test_a_changed_description_writes_its_map_again(self):
+        def describe(L, name):
+            lv = levels.describe(L, name)
+            lv.wobblet(600)
+            return lv
+
+        maker = self.maker()
+        self.assertIsNotNone(maker.described(describe, "Hop"))
+        self.assertEqual(maker.errors, [])
+        self.assertEqual(len(objects(self.map("Hop"), "Wobblet")), 6)
+        self.assertEqual(len(self.level_file("Hop")["template"]["components"][0]["minions"]), 6)
+        # Written again, the map counts as unchanged: the next run takes the description again.
+        self.assertIsNotNone(self.maker().described(levels.describe, "Hop"))
+
     def test_a_described_levels_map_changed_in_tiled_is_kept(self):
         m = self.map("Hop")
         objects(m, "Wobblet")[0]["x"] += 50
