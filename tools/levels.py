@@ -238,58 +238,246 @@ def overpass(L):
     return lv
 
 
+def _pads(lv, a, b, ax, ay, bx, by):
+    """A pair of teleport pads that send to each other, at standing heights ay and by."""
+    lv.thing(inst("TeleportPad", a, ax, ay, {"Teleport": {"tp2": "../" + b}}))
+    lv.thing(inst("TeleportPad", b, bx, by, {"Teleport": {"tp2": "../" + a}}))
+
+
 def warp(L):
-    lv = L("Warp", left=-1100, right=4000, spawn=-800, bg=[0.17, 0.14, 0.22, 1], theme="cave",
+    """Teleport pads, one pair at a time: a pair through a wall too tall to climb, then along a
+    cave floor with pits under a roof of galleries, into a sealed vault and out of it by two
+    pairs; at the cave's end a pad lifts the chain onto a tower, and the galleries lead back,
+    across a chasm by the last pair, to the portal, which the way out leaps over."""
+    lv = L("Warp", left=-1100, right=20300, spawn=-800, bg=[0.17, 0.14, 0.22, 1], theme="cave",
            seed=9)
-    lv.ground(-1100, 1400)
-    lv.ground(1400, 1650, top=700)
-    lv.ground(1650, 4000)
-    lv.platform(800, -100)
-    lv.thing(inst("TeleportPad", "PadA", 1100, -300, {"Teleport": {"tp2": "../PadB"}}))
-    lv.thing(inst("TeleportPad", "PadB", 2050, -300, {"Teleport": {"tp2": "../PadA"}}))
-    lv.wobblet(300)
-    lv.wobblet(800, -100)
-    lv.wobblet(2600)
-    lv.wobblet(3000)
-    lv.portal(3500)
-    lv.route = "g300 p800,-100 g800 s1010 w30 g1100 w40 g3500"
-    lv.split = "g300 g1100 w40 g3500 g2050 w40 p800,-100 g800 s1010 w30 g1100 w40 g3500"
+    lv.ground(-1100, 2400)
+    lv.ground(-350, 150, top=-100, bottom=-220)
+    lv.wobblet(-100, -100)
+    lv.portal(900)
+    # The last gallery roofs the start and ends over it.
+    lv.ground(-300, 1500, top=400, bottom=270)
+    lv.wobblet(200, 400)
+    # The first pair: the wall cannot be climbed from the cave floor; its step, too high to
+    # jump onto, is the way down from the galleries.
+    lv.ground(1900, 2400, top=100, bottom=-50)
+    lv.ground(2400, 2800, top=450)
+    lv.ground(2800, 5200)
+    lv.ground(4300, 4700, top=-150, bottom=-290)
+    _pads(lv, "PadA", "PadB", 2150, -300, 3150, -300)
+    lv.wobblet(3800)
+    lv.wobblet(4500, -150)
+    lv.platform(5650, -200)
+    lv.ground(6100, 9000)
+    lv.wobblet(7000)
+    lv.platform(9550, -250)
+    lv.ground(10100, 12000)
+    lv.wobblet(10500)
+    lv.ground(12500, 15400)
+    # A pillar whose top only a pad reaches; the way off it is a jump down.
+    lv.ground(13900, 14300, top=900)
+    _pads(lv, "PadPillar", "PadTop", 13500, -300, 14000, 950)
+    lv.wobblet(14200, 900)
+    # The vault: walls and a roof all round; one pair leads in, another out.
+    lv.ground(15400, 15700, top=650)
+    lv.ground(15700, 16700, top=650, bottom=450)
+    lv.ground(16700, 17000, top=650)
+    lv.ground(15700, 16700, deco=False)
+    lv.ground(17000, 19500)
+    _pads(lv, "PadIn", "PadVault", 15150, -300, 15850, -300)
+    lv.wobblet(16100)
+    lv.wobblet(16350)
+    _pads(lv, "PadVaultOut", "PadOut", 16600, -300, 17250, -300)
+    # The tower at the cave's end, reached only by its pad.
+    lv.ground(19500, 20300, top=800)
+    _pads(lv, "PadUp", "PadTower", 19250, -300, 20150, 850)
+    lv.platform(19850, 950)
+    lv.wobblet(19850, 950)
+    # The galleries back, over the cave: a miss drops to the floor, never out of the level.
+    lv.ground(17700, 19000, top=650, bottom=500)
+    lv.wobblet(18650, 650)
+    lv.platform(17350, 650)
+    _pads(lv, "PadChasm", "PadFar", 15550, 700, 11350, 650)
+    lv.ground(10400, 11500, top=600, bottom=450)
+    lv.platform(10500, 900)
+    lv.wobblet(10500, 900)
+    lv.wobblet(11200, 600)
+    lv.ground(8300, 9900, top=700, bottom=550)
+    lv.platform(9100, 950)
+    lv.wobblet(9100, 950)
+    lv.ground(6000, 8000, top=500, bottom=350)
+    lv.wobblet(7650, 500)
+    lv.platform(7200, 800)
+    lv.platform(6500, 950)
+    lv.wobblet(6500, 950)
+    lv.platform(5500, 550)
+    lv.ground(3600, 5000, top=550, bottom=400)
+    lv.platform(4250, 850)
+    lv.wobblet(4250, 850)
+    lv.platform(3650, 850)
+    lv.platform(3200, 500)
+    out = ("p-100,-100 g-100 p1200,-350 g2150 w40 g3800 p4500,-150 g4500 p5650,-200 p6300,-350 "
+           "g7000 p9550,-250 p10300,-350 g10500 p12700,-350 g13500 w40 g14200 p14900,-350 g15150 "
+           "w40 g16600 w40 g19250 w40 ")
+    back = ("p19850,950 g19850 p18800,650 p17350,650 p16900,650 g15550 w40 p10500,900 g10500 "
+            "p9800,700 p9100,950 g9100 p7800,500 p7200,800 p6500,950 g6500 p5500,550 p4800,550 "
+            "p4250,850 g4250 p3650,850 p3200,500 p2600,450 g1950 p1400,400 g-550 g900")
+    lv.route = out + back
+    lv.split = out.replace("p1200,-350", "g900 g1200") + back
     return lv
+
+
+def _barrier(lv, name, x, top=-350, off_first=False):
+    lv.thing(inst("ElectricBarrier", name, x, top, {"Electricity": {"inv": off_first}}))
 
 
 def zap(L):
-    lv = L("Zap", left=-1100, right=4000, spawn=-800, bg=[0.93, 0.72, 0.58, 1], theme="factory",
+    """Electric barriers, one setting at a time: one on open floor, two in step that one pause
+    passes, one on a step, two out of step with room to wait between them; a zigzag climb at the
+    works' end, and gantries with barriers of their own lead back over the floor to the portal,
+    which the way out leaps over."""
+    lv = L("Zap", left=-1100, right=16200, spawn=-800, bg=[0.93, 0.72, 0.58, 1], theme="factory",
            seed=10)
-    lv.ground(-1100, 4000)
-    for i, x in enumerate([700, 1700, 2700]):
-        lv.thing(inst("ElectricBarrier", f"Zap{i + 1}", x, -350, {"Electricity": {"inv": i == 1}}))
-    lv.platform(2200, -100)
-    lv.wobblet(200)
-    lv.wobblet(1200)
-    lv.wobblet(2200, -100)
-    lv.wobblet(3100)
-    lv.portal(3500)
-    lv.route = ("g500 oZap1/Shock g1200 g1500 oZap2/Shock g1900 p2200,-100 g2200 g2500 oZap3/Shock "
-                "g3100 g3500")
-    lv.split = ("g500 oZap1/Shock g1200 g1500 oZap2/Shock g1900 p2200,-100 g2200 g2500 oZap3/Shock "
-                "g2900 p3350,-350 g3500 g3100 g3500")
+    lv.ground(-1100, 3000)
+    lv.ground(100, 500, top=-150, bottom=-290)
+    lv.wobblet(300, -150)
+    lv.portal(1300)
+    _barrier(lv, "Zap1", 2200)
+    lv.wobblet(2700)
+    lv.ground(3500, 7000)
+    _barrier(lv, "Zap2", 4200)
+    _barrier(lv, "Zap3", 4500)
+    lv.wobblet(5000)
+    lv.ground(5600, 6400, top=-50, bottom=-200)
+    _barrier(lv, "Zap4", 6000, -50)
+    lv.wobblet(6300, -50)
+    lv.platform(7300, -250)
+    lv.ground(7600, 11500)
+    # Out of step: the second opens as the first closes, and the floor between holds the chain.
+    _barrier(lv, "Zap5", 8200)
+    lv.wobblet(8600)
+    _barrier(lv, "Zap6", 9000, off_first=True)
+    lv.wobblet(9800)
+    lv.ground(12000, 16200)
+    _barrier(lv, "Zap7", 12800)
+    lv.wobblet(13300)
+    # The zigzag up at the end of the works.
+    lv.platform(14500, -50)
+    lv.platform(15200, 200)
+    lv.wobblet(15200, 200)
+    lv.platform(14600, 500)
+    # The gantries back over the floor.
+    lv.ground(12600, 14100, top=750, bottom=600)
+    _barrier(lv, "Zap8", 13300, 750)
+    lv.wobblet(12800, 750)
+    lv.ground(10000, 12200, top=650, bottom=500)
+    _barrier(lv, "Zap9", 11000, 650, off_first=True)
+    lv.wobblet(10500, 650)
+    lv.ground(7400, 9600, top=800, bottom=650)
+    lv.wobblet(8500, 800)
+    lv.ground(4500, 7000, top=600, bottom=450)
+    _barrier(lv, "Zap10", 5800, 600, off_first=True)
+    lv.wobblet(5200, 600)
+    lv.platform(4000, 650)
+    lv.ground(-100, 3500, top=500, bottom=350)
+    lv.wobblet(1000, 500)
+    # At each barrier wait for it to come on and go off again: the whole off time is the
+    # chain's to pass in.
+    gate = {i: f"OZap{i}/Shock oZap{i}/Shock" for i in range(1, 11)}
+    out = (f"p300,-150 g300 p1800,-350 g2050 oZap1/Shock g2700 p3700,-350 g4050 oZap2/Shock g5000 "
+           f"p5700,-50 g5850 oZap4/Shock g6300 p7300,-250 p7800,-350 g8050 {gate[5]} g8600 "
+           f"{gate[6]} g9800 p12200,-350 g12650 oZap7/Shock g13300 p14500,-50 p15200,200 "
+           "p14600,500 ")
+    back = (f"p13900,750 g13450 {gate[8]} g12800 p12100,650 g11150 {gate[9]} g10500 p9500,800 "
+            f"g8500 p6900,600 g5950 {gate[10]} g5200 p4000,650 p3400,500 g1000 g-450 p300,-150 "
+            "g1300")
+    lv.route = out + back
+    lv.split = out.replace("p1800,-350", "g1300 g1800") + back
     return lv
 
 
+def _press(lv, name, x, top=-350, rising=False):
+    """A press standing on a floor whose top is `top`; `rising` starts it on its way up."""
+    lv.thing(inst("Press", name, x, top, {"Head:Press": {"down": False}} if rising else None))
+
+
+def _zigzag(lv, x):
+    """Three platforms from the floor to gantry height, across and back: the way up at the
+    works' end, whose first platform stands at x."""
+    lv.platform(x, -50)
+    lv.platform(x + 700, 200)
+    lv.platform(x + 100, 500)
+    return f"p{x},-50 p{x + 700},200 p{x + 100},500 "
+
+
 def crush(L):
-    lv = L("Crush", left=-1100, right=4000, spawn=-800, bg=[0.93, 0.72, 0.58, 1], theme="factory",
-           seed=11)
-    lv.ground(-1100, 4000)
-    for i, x in enumerate([800, 1900, 2600]):
-        lv.thing(inst("Press", f"Press{i + 1}", x, -350))
-    lv.wobblet(300)
-    lv.wobblet(1300)
-    lv.wobblet(2250)
-    lv.wobblet(3100)
-    lv.portal(3550)
-    lv.route = ("g550 oPress1/Head g1300 g1650 oPress2/Head g2250 oPress3/Head g3100 g3550")
-    lv.split = ("g550 oPress1/Head g1300 g1650 oPress2/Head g2250 oPress3/Head g2900 p3400,-350 "
-                "g3550 g3100 g3550")
+    """Presses, one setting at a time: one on open floor, two in step that one rise passes, one
+    on a step, two out of step with room to wait between them; a zigzag climb at the works'
+    end, and gantries whose gaps let the presses through lead back to the portal, with a press
+    of their own, over platforms between the housings."""
+    lv = L("Crush", left=-1100, right=16000, spawn=-800, bg=[0.93, 0.72, 0.58, 1],
+           theme="factory", seed=11)
+    lv.ground(-1100, 3000)
+    lv.platform(250, -150)
+    lv.wobblet(250, -150)
+    lv.portal(1300)
+    _press(lv, "Press1", 2200)
+    lv.wobblet(2700)
+    lv.ground(3500, 7200)
+    _press(lv, "Press2", 4300)
+    _press(lv, "Press3", 4650)
+    lv.wobblet(5200)
+    lv.ground(5800, 6600, top=-50, bottom=-200)
+    _press(lv, "Press4", 6200, -50)
+    lv.wobblet(6500, -50)
+    lv.ground(7700, 11500)
+    # Out of step: the second rises as the first comes down, and the floor between holds the
+    # chain.
+    _press(lv, "Press5", 8300)
+    lv.wobblet(8800)
+    _press(lv, "Press6", 9400, rising=True)
+    lv.wobblet(10000)
+    lv.ground(12000, 16000)
+    _press(lv, "Press7", 12900)
+    lv.wobblet(13400)
+    climb = _zigzag(lv, 14500)
+    lv.wobblet(15200, 200)
+    # The gantries back; every press below stands in a gap between them.
+    lv.ground(13200, 14100, top=750, bottom=600)
+    lv.wobblet(13800, 750)
+    _press(lv, "Press12", 13450, 750, rising=True)
+    lv.ground(9600, 12600, top=650, bottom=500)
+    _press(lv, "Press8", 11000, 650)
+    lv.wobblet(10300, 650)
+    lv.platform(9050, 750)
+    lv.wobblet(9050, 750)
+    lv.platform(8400, 850)
+    lv.ground(6500, 8100, top=800, bottom=650)
+    _press(lv, "Press9", 7700, 800)
+    lv.wobblet(7000, 800)
+    lv.platform(5800, 700)
+    lv.platform(5150, 700)
+    lv.wobblet(5150, 700)
+    lv.platform(4480, 800)
+    lv.ground(2500, 4000, top=600, bottom=450)
+    _press(lv, "Press10", 3650, 600)
+    _press(lv, "Press11", 3350, 600)
+    lv.wobblet(2900, 600)
+    lv.ground(-100, 1900, top=500, bottom=350)
+    lv.wobblet(1000, 500)
+
+    # Wait for a press to come down and start up again: its whole rise is the chain's.
+    def under(n):
+        return f"OPress{n}/Head oPress{n}/Head"
+
+    out = (f"p250,-150 g250 p1800,-350 g2000 {under(1)} g2700 p3700,-350 g4100 {under(2)} "
+           f"g5200 p5900,-50 g6000 {under(4)} g6500 p7900,-350 g8100 {under(5)} g8800 "
+           f"{under(6)} g10000 p12200,-350 g12700 {under(7)} g13400 " + climb)
+    back = (f"p13900,750 g13650 {under(12)} p12500,650 g11200 {under(8)} g10300 p9050,750 "
+            f"p8400,850 p8000,800 g7900 {under(9)} g7000 p5800,700 p5150,700 g5150 p4480,800 "
+            f"p3900,600 g3850 {under(10)} g2900 p1800,500 g1000 g-450 p250,-150 g1300")
+    lv.route = out + back
+    lv.split = out.replace("p1800,-350", "g1300 g1800") + back
     return lv
 
 
