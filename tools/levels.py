@@ -253,7 +253,6 @@ def warp(L):
            seed=9)
     lv.ground(-1100, 2400)
     lv.ground(-350, 150, top=-100, bottom=-220)
-    lv.wobblet(-100, -100)
     lv.portal(900)
     # The last gallery roofs the start and ends over it.
     lv.ground(-300, 1500, top=400, bottom=270)
@@ -265,6 +264,7 @@ def warp(L):
     lv.ground(2800, 5200)
     lv.ground(4300, 4700, top=-150, bottom=-290)
     _pads(lv, "PadA", "PadB", 2150, -300, 3150, -300)
+    lv.wobblet(1700)
     lv.wobblet(3800)
     lv.wobblet(4500, -150)
     lv.platform(5650, -200)
@@ -323,7 +323,7 @@ def warp(L):
             "p9800,700 p9100,950 g9100 p7800,500 p7200,800 p6500,950 g6500 p5500,550 p4800,550 "
             "p4250,850 g4250 p3650,850 p3200,500 p2600,450 g1950 p1400,400 g-550 g900")
     lv.route = out + back
-    lv.split = out.replace("p1200,-350", "g900 g1200") + back
+    lv.split = out.replace("p1200,-350", "p1200,-350 g1700 g900") + back
     return lv
 
 
@@ -340,8 +340,8 @@ def zap(L):
            seed=10)
     lv.ground(-1100, 3000)
     lv.ground(100, 500, top=-150, bottom=-290)
-    lv.wobblet(300, -150)
     lv.portal(1300)
+    lv.wobblet(1800)
     _barrier(lv, "Zap1", 2200)
     lv.wobblet(2700)
     lv.ground(3500, 7000)
@@ -392,7 +392,7 @@ def zap(L):
             f"g8500 p6900,600 g5950 {gate[10]} g5200 p4000,650 p3400,500 g1000 g-450 p300,-150 "
             "g1300")
     lv.route = out + back
-    lv.split = out.replace("p1800,-350", "g1300 g1800") + back
+    lv.split = out.replace("p1800,-350", "p1800,-350 g1300") + back
     return lv
 
 
@@ -419,8 +419,8 @@ def crush(L):
            theme="factory", seed=11)
     lv.ground(-1100, 3000)
     lv.platform(250, -150)
-    lv.wobblet(250, -150)
     lv.portal(1300)
+    lv.wobblet(1800)
     _press(lv, "Press1", 2200)
     lv.wobblet(2700)
     lv.ground(3500, 7200)
@@ -477,7 +477,7 @@ def crush(L):
             f"p8400,850 p8000,800 g7900 {under(9)} g7000 p5800,700 p5150,700 g5150 p4480,800 "
             f"p3900,600 g3850 {under(10)} g2900 p1800,500 g1000 g-450 p250,-150 g1300")
     lv.route = out + back
-    lv.split = out.replace("p1800,-350", "g1300 g1800") + back
+    lv.split = out.replace("p1800,-350", "p1800,-350 g1300") + back
     return lv
 
 
