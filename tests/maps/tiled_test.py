@@ -88,7 +88,9 @@ class BrokenMaps(Sandbox):
             g.update(point=True, width=0, height=0)
 
         def second_portal(m):
-            m["layers"][-1]["objects"].append(dict(objects(m, "Portal")[0], id=900))
+            portal = objects(m, "Portal")[0]
+            layer = next(la for la in m["layers"] if portal in la.get("objects", []))
+            layer["objects"].append(dict(portal, id=900))
 
         def no_spawn(m):
             for la in m["layers"]:
@@ -108,26 +110,31 @@ class BrokenMaps(Sandbox):
         def theme(m):
             next(p for p in m["properties"] if p["name"] == "theme")["value"] = "lava"
 
+        # The messages name the objects by their ids in the map as it stands.
+        good = self.map("Warp")
+        pad_a, pad_b = (objects(good, name=n)[0]["id"] for n in ("PadA", "PadB"))
+        wobblet = objects(good, "Wobblet")[0]["id"]
+        ground = objects(good, "Ground")[1]["id"]
+        spawn = objects(good, "Spawn")[0]["id"]
         cases = [
-            (set_type("Telepad"), 'layer "Props": object 5 "PadA": no template "Telepad"'),
+            (set_type("Telepad"), f'layer "Props": object {pad_a} "PadA": no template "Telepad"'),
             (add_prop("Telport.tp2", "string", "../PadB"),
-             'layer "Props": object 5 "PadA": property "Telport.tp2": template TeleportPad has '
-             'no Telport'),
+             f'layer "Props": object {pad_a} "PadA": property "Telport.tp2": template TeleportPad '
+             'has no Telport'),
             (add_prop("Teleport.active", "string", "[true"),
-             'layer "Props": object 5 "PadA": property "Teleport.active": not JSON'),
+             f'layer "Props": object {pad_a} "PadA": property "Teleport.active": not JSON'),
             (add_prop("colour", "string", "pink"),
-             'layer "Creatures": object 7 "": a Wobblet (its colour and flight to the portal are '
-             'set by make-levels) has no property "colour"'),
-            (turn, 'layer "Props": object 6 "PadB": turned by 30 degrees'),
-            (ground_as_point, 'layer "Ground": object 2 "": a Ground is a rectangle'),
+             f'layer "Creatures": object {wobblet} "": a Wobblet (its colour and flight to the '
+             'portal are set by make-levels) has no property "colour"'),
+            (turn, f'layer "Props": object {pad_b} "PadB": turned by 30 degrees'),
+            (ground_as_point, f'layer "Ground": object {ground} "": a Ground is a rectangle'),
             (second_portal, 'layer "Level": object 900 "Portal": a second "Portal"'),
             (no_spawn, 'maps/Warp.tmj: no "Spawn" object'),
-            (spawn_outside, 'layer "Level": object 12 "Spawn": the spawn point is outside'),
-            (unknown_tile, 'layer "Creatures": object 7 "": no tile 4000'),
+            (spawn_outside, f'layer "Level": object {spawn} "Spawn": the spawn point is outside'),
+            (unknown_tile, f'layer "Creatures": object {wobblet} "": no tile 4000'),
             (painted, 'layer "Tile Layer 1": painted tiles make nothing in a level'),
             (theme, 'map property "theme": no theme "lava"'),
         ]
-        good = self.map("Warp")
         for edit, message in cases:
             with self.subTest(message=message):
                 m = copy.deepcopy(good)
