@@ -22,6 +22,7 @@ struct Options {
   std::string record;               // replay file written at exit
   std::string replay;               // replay file to play
   std::string date;                 // yyyyMMdd in place of the system clock
+  std::string playCode;             // a made level's share code to play at once
   // The level to start at; handed to the game through eng::runHooks().startLevel.
   int level = -1;
   int width = 1280, height = 720;  // window, or headless drawing size

@@ -23,6 +23,7 @@ static const char* kHelp =
     "                             (headless default 600)\n"
     "  --scene NAME               first scene to load (default Menu)\n"
     "  --level N                  level to start at\n"
+    "  --play-code CODE           play the level a share code holds (or a link to it)\n"
     "  --seed S                   seed of the random source (default 1)\n"
     "  --date yyyyMMdd            today's date, in place of the system clock\n"
     "  --data-dir DIR             folder for the save file and preferences\n"
@@ -123,6 +124,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
       if (!v) return 2;
       if (!parseWhole(v, 0, 1000000, k)) return bad(v, "a whole number >= 0");
       o.level = static_cast<int>(k);
+    } else if (a == "--play-code") {
+      const char* v = value("a level's share code");
+      if (!v) return 2;
+      o.playCode = v;
+      o.scene = "GamePlay";
     } else if (a == "--seed") {
       const char* v = value("a number");
       if (!v) return 2;

@@ -169,6 +169,11 @@ int Session::setUp() {
   }
 
   if (opt_.level >= 0 && eng::runHooks().startLevel) eng::runHooks().startLevel(opt_.level);
+  if (!opt_.playCode.empty() && eng::runHooks().playCode)
+    if (std::string why = eng::runHooks().playCode(*world_, opt_.playCode); !why.empty()) {
+      std::fprintf(stderr, "tumbix: --play-code: %s\n", why.c_str());
+      return 2;
+    }
   if (!world_->loadSceneNow(opt_.scene)) {
     std::fprintf(stderr, "tumbix: cannot load scene \"%s\"\n", opt_.scene.c_str());
     return 2;  // an unknown scene or broken content: a bad input

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <string>
 
 namespace eng {
 
@@ -12,6 +13,9 @@ class World;
 struct RunHooks {
   // The level to start at (--level N, or a replay's level), before the first scene loads.
   std::function<void(int level)> startLevel;
+  // Plays the level a share code holds (--play-code) in the first scene: "" when it is set, else
+  // what is wrong with the code.
+  std::function<std::string(World&, const std::string& code)> playCode;
   // Adds the game's keys (level, score, stars, diamonds...) to the summary printed at exit.
   std::function<void(World&, nlohmann::json& summary)> summary;
 };

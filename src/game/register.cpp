@@ -9,6 +9,7 @@
 #include "game/followers/portal_anim.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/followers/wobblet_sfx.h"
+#include "game/making/made_level.h"
 #include "game/menus/compact_panel.h"
 #include "game/menus/control_settings_view.h"
 #include "game/menus/counted_score.h"
@@ -73,6 +74,8 @@ void registerGameTypes() {
   t.add<SaveData>();
   installRunHooks();
   t.add<DailyReward>();
+  // Made levels.
+  t.add<MadeLevel>();
   // Menus and HUD.
   t.add<MenuCam>();
   t.add<MenuButtons>();

@@ -15,6 +15,8 @@
 #include "app/summary.h"
 #include "app/test_folder.h"
 #include "engine/input/replay.h"
+#include "game/making/level_plan.h"
+#include "game/making/share_code.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ const std::vector<std::vector<std::string>> kOptions = {{"--headless"},
                                                         {"--frames", "3"},
                                                         {"--scene", "Menu"},
                                                         {"--level", "4"},
+                                                        {"--play-code", "TBX1-A"},
                                                         {"--seed", "18446744073709551615"},
                                                         {"--date", "20240229"},
                                                         {"--data-dir", "/tmp/x"},
@@ -382,6 +385,25 @@ TEST_F(Cli, ASecondCompletionPaysTheRecordRewardItShows) {
   const RunResult second = run("--headless --replay " + replay, kShipped);
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_EQ(summary(second)["diamonds"], 5 + 1);
+}
+
+TEST_F(Cli, APlayCodePlaysItsLevelAtOnceAndABrokenOneSaysWhatIsWrong) {
+  game::making::LevelPlan plan = game::making::newPlan("Cli level", 2);
+  const std::string code = game::making::encodeShareCode(plan);
+  const RunResult ok = run("--headless --frames 30 --play-code " + code, kShipped);
+  ASSERT_EQ(ok.code, 0) << ok.err;
+  EXPECT_EQ(summary(ok)["scene"], "GamePlay");
+  EXPECT_EQ(summary(ok)["madeLevel"], "Cli level");
+  EXPECT_EQ(summary(ok)["wobblets"], 1);
+  // A link to the level works the same; a code with one character changed is refused.
+  const RunResult link = run(
+      "--headless --frames 5 --play-code 'https://example.org/?level=" + code + "&x=1'", kShipped);
+  EXPECT_EQ(link.code, 0) << link.err;
+  std::string broken = code;
+  broken[10] = broken[10] == 'A' ? 'B' : 'A';
+  const RunResult bad = run("--headless --frames 5 --play-code " + broken, kShipped);
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("--play-code: the code is damaged"), std::string::npos) << bad.err;
 }
 
 TEST(Summary, NonFiniteNumbersPrintAsTheirNames) {

@@ -433,6 +433,16 @@ class WorldReader : public FieldReader {
   std::string error_;
 };
 
+// A trial build in a scratch world checks every component, field, reference and asset.
+bool trialBuild(const JsonTemplate& t, std::vector<LoadError>& errors) {
+  validating().insert(t.name());
+  World scratch;
+  const std::size_t before = errors.size();
+  t.buildDeferred(scratch, errors);
+  validating().erase(t.name());
+  return errors.size() == before;
+}
+
 }  // namespace
 
 TemplateRef findTemplate(const std::string& name, std::vector<LoadError>& errors) {
@@ -452,16 +462,20 @@ TemplateRef findTemplate(const std::string& name, std::vector<LoadError>& errors
   if (!onlyTopKey(doc, "template", rel, errors)) return nullptr;
   auto t = std::make_shared<JsonTemplate>(name, rel, doc["template"]);
   if (validating().count(name)) return t;  // a template that refers to itself
-  // A trial build in a scratch world checks every component, field, reference and asset.
-  validating().insert(name);
-  World scratch;
-  const std::size_t before = errors.size();
-  SceneObject* o = t->buildDeferred(scratch, errors);
-  validating().erase(name);
-  (void)o;
-  if (errors.size() != before) return nullptr;
+  if (!trialBuild(*t, errors)) return nullptr;
   templateCache()[name] = t;
   return t;
+}
+
+TemplateRef templateFromDocument(const std::string& name, const std::string& file, const json& doc,
+                                 std::vector<LoadError>& errors) {
+  if (!doc.is_object() || !doc.contains("template")) {
+    errors.push_back({file, "", "a template file holds {\"template\": object}"});
+    return nullptr;
+  }
+  if (!onlyTopKey(doc, "template", file, errors)) return nullptr;
+  auto t = std::make_shared<JsonTemplate>(name, file, doc["template"]);
+  return trialBuild(*t, errors) ? t : nullptr;
 }
 
 bool buildScene(World& world, const std::string& name, std::vector<LoadError>& errors) {

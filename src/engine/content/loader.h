@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/world.h"
 
 namespace eng::content {
@@ -17,6 +19,12 @@ struct LoadError {
 // Template by name: "Player" is templates/Player.json; a name with a folder ("levels/Level01")
 // is that file. Null (with errors) when missing or broken. Cached.
 TemplateRef findTemplate(const std::string& name, std::vector<LoadError>& errors);
+
+// A template from a document held in memory ({"template": object}, as a template file holds),
+// validated like one read from content: null with errors naming `file` otherwise. Not cached,
+// so a level made in the game is built afresh each time it changes.
+TemplateRef templateFromDocument(const std::string& name, const std::string& file,
+                                 const nlohmann::json& doc, std::vector<LoadError>& errors);
 
 // Builds scenes/NAME.json into the world and runs its creation hooks in file order. On any
 // error nothing is created.

@@ -1,9 +1,11 @@
 #include "engine/platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -199,6 +201,38 @@ bool moveFile(const std::string& from, const std::string& to, std::string& why) 
     return false;
   }
   syncFolderOf(to);
+  return true;
+}
+
+std::vector<std::string> filesIn(const std::string& folder, const std::string& suffix) {
+  std::vector<std::string> out;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return out;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    struct stat st {};
+    if (::lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      out.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool removeFile(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = path + ": no such file";
+    return false;
+  }
+  if (::unlink(path.c_str()) != 0) {
+    why = path + ": " + std::strerror(errno);
+    return false;
+  }
+  syncFolderOf(path);
   return true;
 }
 

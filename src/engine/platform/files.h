@@ -56,6 +56,13 @@ std::string folderProblem(const std::string& path);
 // stands at the path); else the path and what is wrong.
 std::string unwritableFile(const std::string& path);
 
+// Names of the regular files in `folder` that end in `suffix`, sorted; none when the folder
+// cannot be read.
+std::vector<std::string> filesIn(const std::string& folder, const std::string& suffix);
+
+// Removes the regular file at `path` and syncs its folder. False with `why` set.
+bool removeFile(const std::string& path, std::string& why);
+
 // The folder part of `path` ("." when it has none).
 std::string folderOf(const std::string& path);
 

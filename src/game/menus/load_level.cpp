@@ -4,6 +4,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/platform/prefs.h"
+#include "game/making/played_level.h"
 #include "game/menus/level_select_nav.h"
 #include "game/progress/level_records.h"
 #include "game/progress/save_data.h"
@@ -22,6 +23,7 @@ void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
 }
 
 void LoadLevel::Level() {
+  if (auto* made = making::PlayedLevel::find(world())) made->stop();
   if (SaveData* data = SaveData::gameData.get()) data->curLev = curLev;
   world().loadScene("GamePlay");
 }

@@ -1,6 +1,7 @@
 #include "game/play/game_master.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect.h"
@@ -10,6 +11,7 @@
 #include "game/common/hub.h"
 #include "game/followers/minions_data.h"
 #include "game/followers/portal_anim.h"
+#include "game/making/played_level.h"
 #include "game/menus/hud_widgets.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
@@ -221,7 +223,7 @@ int GameMaster::levelNumber() const {
 
 int GameMaster::recordReward() const {
   auto& prefs = eng::platform::Prefs::get();
-  const std::string key = levelRecordKey(levelNumber());
+  const std::string key = recordKey();
   if (!prefs.has(key)) return kBaseReward;
   switch (prefs.getInt(key)) {
     case 1:
@@ -269,7 +271,7 @@ void GameMaster::completion() {
       if (PortalAnim* anim = portal->find<PortalAnim>()) anim->hide = true;
   invoke("ShowLC", 0.5f);
   if (const MinionsData* roster = object().find<MinionsData>()) scoreCount = roster->score;
-  if (eng::platform::Prefs::get().has(levelRecordKey(levelNumber()))) secondPlay = true;
+  if (eng::platform::Prefs::get().has(recordKey())) secondPlay = true;
   levelComplete = false;
 }
 
@@ -328,13 +330,27 @@ void GameMaster::raiseLevelRecord() {
   const int stars =
       starsForRatio(static_cast<float>(scoreCount) / static_cast<float>(maxScore()), starsCount);
   auto& prefs = eng::platform::Prefs::get();
-  const std::string key = levelRecordKey(levelNumber());
+  const std::string key = recordKey();
   if (prefs.getInt(key) < stars) prefs.setInt(key, stars);
+}
+
+std::string GameMaster::recordKey() const {
+  if (const making::PlayedLevel* made = making::playedLevel(world())) return made->recordKey();
+  return levelRecordKey(levelNumber());
+}
+
+const char* GameMaster::leavingScene() {
+  making::PlayedLevel* made = making::PlayedLevel::find(world());
+  if (!made || !made->active()) return kMenuScene;
+  const char* scene = made->returnScene();
+  // Back in the menu, the level buttons play the listed levels again.
+  if (std::string_view(scene) == kMenuScene) made->stop();
+  return scene;
 }
 
 bool GameMaster::advanceLevel() {
   SaveData* data = SaveData::gameData.get();
-  if (!data) return false;
+  if (!data || making::playedLevel(world())) return false;
   if (const eng::SceneObject* o = levelManager.get())
     if (const LevelManager* lm = o->find<LevelManager>())
       if (data->curLev + 1 >= static_cast<int>(lm->level.size())) return false;
@@ -349,20 +365,20 @@ void GameMaster::NextLev() {
   if (advanceLevel())
     world().loadScene(world().activeSceneName());
   else
-    world().loadScene(kMenuScene);
+    world().loadScene(leavingScene());
 }
 
 void GameMaster::LevCompleteMenu() {
   creditOnLeaving();
   raiseLevelRecord();
   advanceLevel();
-  world().loadScene(kMenuScene);
+  world().loadScene(leavingScene());
 }
 
 void GameMaster::Menu() {
   // Quitting from the pause or reload window pays nothing; the reward belongs to a completion.
   if (windowOpened) creditOnLeaving();
-  world().loadScene(kMenuScene);
+  world().loadScene(leavingScene());
   world().time().setTimeScale(1);
 }
 

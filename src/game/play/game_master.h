@@ -119,6 +119,10 @@ class GameMaster final : public eng::Component {
   void raiseLevelRecord();
   // Moves the game data on to the next level; false on the last level, which stays.
   bool advanceLevel();
+  // The preference key of the level's record: a listed level's by its number, a made level's own.
+  std::string recordKey() const;
+  // Where leaving the level goes: the menu, or the editor a play-test was started from.
+  const char* leavingScene();
   void showDiamondsAdded(const std::string& text, bool gain);
   int levelNumber() const;
   int recordReward() const;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "game/making/played_level.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
 
@@ -17,6 +18,10 @@ void LevelManager::describe(eng::TypeBuilder<LevelManager>& t) {
 
 void LevelManager::onEnable() {
   if (SaveData::gameData) curLev = SaveData::gameData->curLev;
+  if (const making::PlayedLevel* made = making::playedLevel(world())) {
+    build(*made->level());
+    return;
+  }
   // A number past the last template has no level to build: say so and go back to the menu
   // rather than play an empty scene.
   if (curLev < 0 || curLev >= static_cast<int>(level.size()) || !level[curLev]) {
@@ -25,7 +30,11 @@ void LevelManager::onEnable() {
     world().loadScene("Menu");
     return;
   }
-  eng::SceneObject* root = world().instantiate(*level[curLev]);
+  build(*level[curLev]);
+}
+
+void LevelManager::build(const eng::Template& t) {
+  eng::SceneObject* root = world().instantiate(t);
   if (!root) return;
   root->setParent(&object(), true);
   root->setLocalPosition({0, 0, 0});

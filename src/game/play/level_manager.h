@@ -8,7 +8,8 @@
 namespace game {
 
 // Builds the current level under itself when enabled and hands its root to the level
-// controller on the hub object.
+// controller on the hub object: the listed level of the game data's number, or the made level
+// the world plays (making/played_level.h), which leaves the number alone.
 class LevelManager final : public eng::Component {
  public:
   static constexpr const char* kTypeName = "LevelManager";
@@ -19,6 +20,9 @@ class LevelManager final : public eng::Component {
   eng::Ref<eng::SceneObject> mainCam;
 
   void onEnable() override;
+
+ private:
+  void build(const eng::Template& t);
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/run_hooks.h"
 #include "game/common/hub.h"
 #include "game/followers/minions_data.h"
+#include "game/making/played_level.h"
+#include "game/making/share_code.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
@@ -30,6 +32,8 @@ void addSummary(eng::World& world, nlohmann::json& out) {
   const MinionsData* roster = hubObj ? hubObj->find<MinionsData>() : nullptr;
   out["score"] = roster ? nlohmann::json(roster->score) : nlohmann::json(nullptr);
   out["stars"] = gm ? nlohmann::json(gm->starsCount) : nlohmann::json(nullptr);
+  if (const making::PlayedLevel* made = making::playedLevel(world))
+    out["madeLevel"] = made->plan().name;
   if (!gm || !roster) return;
   // The level being played is the level manager's, once it has built one.
   if (const eng::SceneObject* lm = gm->levelManager.get())
@@ -78,10 +82,20 @@ void addSummary(eng::World& world, nlohmann::json& out) {
   out["chainReach"] = reach;
 }
 
+std::string playCode(eng::World& world, const std::string& code) {
+  std::string why;
+  const std::optional<making::LevelPlan> plan = making::decodeShareCode(code, why);
+  if (!plan) return why;
+  if (!making::PlayedLevel::of(world).start(*plan, making::PlayedLevel::From::Menu, why))
+    return why;
+  return "";
+}
+
 }  // namespace
 
 void installRunHooks() {
   eng::runHooks().startLevel = [](int level) { setStartLevel(level); };
+  eng::runHooks().playCode = playCode;
   eng::runHooks().summary = addSummary;
 }
 

@@ -1,0 +1,115 @@
+#include "game/making/player_levels.h"
+
+#include <cstdio>
+
+#include "engine/platform/data_dir.h"
+#include "engine/platform/files.h"
+#include "game/making/level_writer.h"
+#include "game/making/share_code.h"
+
+namespace game::making {
+
+namespace {
+
+constexpr std::size_t kMaxLevelFile = 16u << 20;
+constexpr std::string_view kSuffix = ".json";
+
+std::string pathOf(const std::string& name) { return playerLevelsFolder() + "/" + name + ".json"; }
+
+}  // namespace
+
+std::string playerLevelsFolder() { return eng::platform::dataDir() + "/levels"; }
+
+std::string playerLevelFile(const std::string& name) { return "levels/" + name + ".json"; }
+
+std::vector<std::string> playerLevelNames() {
+  std::vector<std::string> out;
+  for (const std::string& f : eng::platform::filesIn(playerLevelsFolder(), std::string(kSuffix))) {
+    std::string name = f.substr(0, f.size() - kSuffix.size());
+    if (validName(name)) out.push_back(std::move(name));
+  }
+  return out;
+}
+
+bool savePlayerLevel(const LevelPlan& plan, std::string& why) {
+  if (std::string problem = planProblem(plan); !problem.empty()) {
+    why = problem;
+    return false;
+  }
+  if (!eng::platform::makeDirs(playerLevelsFolder(), why)) return false;
+  const std::string text = writeLevel(plan).dump(1) + "\n";
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  if (!eng::platform::replaceFile(pathOf(plan.name), bytes, why)) return false;
+  eng::platform::dataWritten();
+  return true;
+}
+
+std::optional<LevelPlan> loadPlayerLevel(const std::string& name, std::string& why) {
+  const std::string file = playerLevelFile(name);
+  if (!validName(name)) {
+    why = file + ": not a level name";
+    return std::nullopt;
+  }
+  std::string text, err;
+  switch (eng::platform::readTextFile(pathOf(name), kMaxLevelFile, text, err)) {
+    case eng::platform::FileRead::Ok:
+      break;
+    case eng::platform::FileRead::Missing:
+      why = file + ": file not found";
+      return std::nullopt;
+    case eng::platform::FileRead::Failed:
+      why = file + ": " + err;
+      return std::nullopt;
+  }
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    why = file + ": not JSON";
+    return std::nullopt;
+  }
+  // The level plays from the whole file, but the editor opens it from its share code.
+  const nlohmann::json* components = nullptr;
+  if (doc.is_object() && doc.contains("template") && doc["template"].is_object() &&
+      doc["template"].contains("components") && doc["template"]["components"].is_array())
+    components = &doc["template"]["components"];
+  if (components)
+    for (std::size_t i = 0; i < components->size(); ++i) {
+      const nlohmann::json& c = (*components)[i];
+      if (!c.is_object() || c.value("type", "") != "MadeLevel") continue;
+      const std::string where = file + ": /template/components/" + std::to_string(i) + "/code: ";
+      if (!c.contains("code") || !c["code"].is_string()) {
+        why = where + "expected the level's share code";
+        return std::nullopt;
+      }
+      std::string bad;
+      std::optional<LevelPlan> plan = decodeShareCode(c["code"].get<std::string>(), bad);
+      if (!plan) {
+        why = where + bad;
+        return std::nullopt;
+      }
+      if (plan->name != name) {
+        why = where + "the code is of the level \"" + plan->name + "\"";
+        return std::nullopt;
+      }
+      return plan;
+    }
+  why = file + ": /template/components: no MadeLevel: not a level made in the game";
+  return std::nullopt;
+}
+
+bool removePlayerLevel(const std::string& name, std::string& why) {
+  if (!validName(name)) {
+    why = playerLevelFile(name) + ": not a level name";
+    return false;
+  }
+  if (!eng::platform::removeFile(pathOf(name), why)) return false;
+  eng::platform::dataWritten();
+  return true;
+}
+
+std::string playerLevelRecordKey(const LevelPlan& plan) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", crc32(encodeShareCode(plan)));
+  return std::string("made.") + hex;
+}
+
+}  // namespace game::making

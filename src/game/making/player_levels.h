@@ -1,0 +1,33 @@
+#pragma once
+// The levels the player made or kept, one file each in the data folder's "levels" folder (the
+// browser's storage on the web), in the shipped level format. They live beside the shipped list
+// and never join it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/making/level_plan.h"
+
+namespace game::making {
+
+// <data folder>/levels
+std::string playerLevelsFolder();
+// levels/<name>.json, the name the file has in error texts.
+std::string playerLevelFile(const std::string& name);
+
+// The names of the kept levels, sorted.
+std::vector<std::string> playerLevelNames();
+
+// Writes the plan's level file, replacing one of the same name. False with `why` set.
+bool savePlayerLevel(const LevelPlan& plan, std::string& why);
+
+// The plan a kept level was made from; nullopt with `why` naming the file and the place.
+std::optional<LevelPlan> loadPlayerLevel(const std::string& name, std::string& why);
+
+bool removePlayerLevel(const std::string& name, std::string& why);
+
+// The preference-store key of a made level's record: "made." and the CRC-32 of its share code in
+// hex, so a changed level starts a record of its own and no shipped level's key is touched.
+std::string playerLevelRecordKey(const LevelPlan& plan);
+
+}  // namespace game::making
