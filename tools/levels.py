@@ -128,6 +128,9 @@ def chain(L):
 _UNDERGROUND_STEAM = {"Steam:ParticleSystem": {"sortOrder": -5}}
 
 
+GROUND_TOP = -350
+
+
 def inst(template, name, x, y, overrides=None, **extra):
     o = {"instance": template, "name": name, "position": [x, y]}
     if overrides:
@@ -136,19 +139,66 @@ def inst(template, name, x, y, overrides=None, **extra):
     return o
 
 
+def _spikes(lv, x, top=GROUND_TOP):
+    lv.thing(inst("Spikes", lv.unique("Spikes"), x, top))
+
+
 def prickles(L):
-    lv = L("Prickles", left=-1100, right=3700, spawn=-800, bg=[0.7, 0.9, 0.8, 1], theme="mountains",
-           seed=4)
-    lv.ground(-1100, 3700)
-    for i, x in enumerate([300, 1150, 1350, 2300]):
-        lv.thing(inst("Spikes", f"Spikes{i + 1}", x, -350))
-    lv.platform(1250, -100)
-    lv.wobblet(700)
-    lv.wobblet(1250, -100)
-    lv.wobblet(2900)
-    lv.portal(3350)
-    lv.route = "p600,-350 g700 p1250,-100 g1250 p1750,-350 p2650,-350 g2900 g3350"
-    lv.split = "p600,-350 g700 p1250,-100 g1250 p1750,-350 p2650,-350 p3150,-350 g3350 g2900 g3350"
+    """Spikes: one row alone on open ground first, then two in a trough between blocks, rows
+    on a shelf and under it, and a far end of steps, a floating block and a tower. The portal
+    waits on the low road under the shelf's end: walking on delivers the first three, while
+    the shelf, the far end and the way back bring all nine at once."""
+    lv = L("Prickles", left=-1100, right=17400, spawn=-800, bg=[0.7, 0.9, 0.8, 1],
+           theme="mountains", seed=4)
+    lv.ground(-1100, 17400)
+    lv.ground(900, 1700, top=-200)
+    lv.sign(1500, "jump", -200)
+    _spikes(lv, 2300)
+    lv.wobblet(2800)
+    # The trough: two rows with a foothold between them.
+    lv.ground(3100, 3900, top=-100)
+    lv.wobblet(3500, -100)
+    _spikes(lv, 4050)
+    _spikes(lv, 4350)
+    lv.ground(4500, 5300, top=-100)
+    lv.wobblet(4900, -100)
+    # Up to the shelf over the portal.
+    lv.platform(5550, 150)
+    lv.ground(5800, 9000, top=400, bottom=200)
+    lv.portal(8400)
+    lv.wobblet(6300, 400)
+    _spikes(lv, 6900, 400)
+    lv.platform(7700, 700)
+    lv.wobblet(7700, 700)
+    _spikes(lv, 8200, 400)
+    _spikes(lv, 7700)
+    # The far end: a row, a step up to a floating block, a row under it, steps up a tower with
+    # a row on its top and a creature on a ledge above, and down its far side past a last row.
+    _spikes(lv, 9300)
+    lv.ground(9800, 10300, top=-100)
+    lv.ground(10500, 11000, top=200, bottom=0)
+    lv.wobblet(10750, 200)
+    _spikes(lv, 11300)
+    lv.wobblet(11700)
+    lv.ground(12100, 12900, top=-100)
+    lv.ground(12900, 13700, top=150)
+    lv.ground(13700, 14800, top=400, bottom=-350)
+    _spikes(lv, 14050, 400)
+    lv.platform(14500, 700)
+    lv.wobblet(14500, 700)
+    lv.ground(14800, 15400, top=150)
+    lv.ground(15400, 16200, top=-100)
+    _spikes(lv, 16600)
+    lv.wobblet(17050)
+    start = "p1100,-200 g1600 p2600,-350 g2800 p3500,-100 p4600,-100 g4900 "
+    up = "p5550,150 p6100,400 g6300 "
+    far = ("p7150,400 p7700,700 g7700 p8550,400 g8800 p9600,-350 p10050,-100 p10700,200 "
+           "g10750 p11600,-350 g11700 p12300,-100 p13100,150 p13850,400 p14450,700 "
+           "g14500 p15100,150 p15700,-100 p16900,-350 g17050 ")
+    back = ("p16300,-350 p15900,-100 p15250,150 p14700,400 g14280 p13850,400 p13100,150 "
+            "p12300,-100 p11000,-350 p10050,-100 p9000,-350 g8400")
+    lv.route = start + up + far + back
+    lv.split = start + "p8000,-350 g8400 p7400,-350 p5100,-100 " + up + far + back
     return lv
 
 
