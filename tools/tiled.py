@@ -12,9 +12,12 @@ Objects are read in the order of their ids, which is the order they take in the 
 object added in Tiled comes last. The layer "Scenery" shows the level's ground and decoration
 tiles as make-levels draws them; it is locked, read by nothing and drawn again on each run.
 """
+import base64
 import hashlib
 import json
+import math
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -36,6 +39,10 @@ PICTURE_SCALE = 2
 SIGN_LIFT, WOBBLET_LIFT, PORTAL_LIFT = 58, 45, 135
 PLATFORM_LIFT = -24
 BOUNDS_TOP = 1000
+# How far from the origin a map's objects may lie and how large they may be: a thousand world
+# units, several times the widest level, so that a slip of the keyboard cannot ask for
+# endless tiles.
+REACH = 100000
 
 
 class MapError(Exception):
@@ -66,18 +73,27 @@ def _looks_like_json(text):
     return text[:1] in ("[", "{", '"') or text == "null"
 
 
+def _no_constant(name):
+    raise ValueError(f"{name} is no number a level file can hold")
+
+
+def _number(v):
+    """A finite JSON number (a truth value is none, though Python counts it as one)."""
+    return isinstance(v, (int, float)) and not isinstance(v, bool) and math.isfinite(v)
+
+
 def prop_value(p, where):
     kind, value = p.get("type", "string"), p.get("value")
     if kind == "bool" and isinstance(value, bool):
         return value
     if kind == "int" and isinstance(value, int) and not isinstance(value, bool):
         return value
-    if kind == "float" and isinstance(value, (int, float)) and not isinstance(value, bool):
+    if kind == "float" and _number(value):
         return float(value)
     if kind in ("string", "file") and isinstance(value, str):
         if _looks_like_json(value):
             try:
-                return json.loads(value)
+                return json.loads(value, parse_constant=_no_constant)
             except ValueError as e:
                 raise MapError(f'{where}: property "{p.get("name")}": not JSON: {e}') from None
         return value
@@ -91,7 +107,10 @@ class Props:
     def __init__(self, obj, where):
         self.where = where
         self.items = {}
-        for p in obj.get("properties", []):
+        props = obj.get("properties", [])
+        if not isinstance(props, list):
+            raise MapError(f"{where}: properties that are no list")
+        for p in props:
             if not isinstance(p, dict) or not isinstance(p.get("name"), str):
                 raise MapError(f"{where}: a property without a name")
             self.items[p["name"]] = prop_value(p, where)
@@ -100,9 +119,12 @@ class Props:
         if name not in self.items:
             return default
         v = self.items.pop(name)
-        if kind is not None and not (isinstance(v, kind) and not (kind is not bool and
-                                                                  isinstance(v, bool))):
-            raise MapError(f'{self.where}: property "{name}": expected {kind.__name__}, '
+        kinds = kind if isinstance(kind, tuple) else (kind,)
+        # A truth value is no number here, though Python counts it as one.
+        if kind is not None and (isinstance(v, bool) != (bool in kinds)
+                                 or not isinstance(v, kinds)):
+            expected = " or ".join(k.__name__ for k in kinds)
+            raise MapError(f'{self.where}: property "{name}": expected {expected}, '
                            f"got {json.dumps(v)}")
         return v
 
@@ -128,7 +150,6 @@ def _rasterise(svg_text, width, height, out):
 
 
 def _data_uri(sprite):
-    import base64
     with open(os.path.join(CONTENT, sprite), "rb") as f:
         return "data:image/svg+xml;base64," + base64.b64encode(f.read()).decode()
 
@@ -155,6 +176,12 @@ def _root_box(template):
         if c.get("type") == "BoxCollider":
             return c
     return None
+
+
+def template_names():
+    """The templates a map object may name: the files of content/templates/, so that no type
+    can reach a file elsewhere."""
+    return {n[:-5] for n in os.listdir(os.path.join(CONTENT, "templates")) if n.endswith(".json")}
 
 
 def template_root(name):
@@ -196,11 +223,13 @@ def _template_picture(name, out):
 
 
 def _sprite_picture(sprite, size, out):
+    """A sprite drawn at its size in levels (at PICTURE_SCALE); returns the size."""
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size[0]}" height="{size[1]}">'
            f'<image href="{_data_uri(sprite)}" width="{size[0]}" height="{size[1]}" '
            f'preserveAspectRatio="none"/></svg>')
     _rasterise(svg, max(1, round(size[0] / PICTURE_SCALE)), max(1, round(size[1] / PICTURE_SCALE)),
                out)
+    return size
 
 
 def _tileset(name, tiles):
@@ -210,6 +239,11 @@ def _tileset(name, tiles):
             "tileheight": max(t["imageheight"] for t in tiles),
             "tiles": [dict(t, id=i) for i, t in enumerate(tiles)],
             "tilewidth": max(t["imagewidth"] for t in tiles), "type": "tileset", "version": "1.8"}
+
+
+def _bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def _png_size(path):
@@ -254,7 +288,7 @@ class Tilesets:
         tiles = []
         for kind, sprite, size, extra in parts:
             rel = "parts/" + os.path.basename(sprite)[:-4] + ".png"
-            self._draw(rel, lambda out, s=sprite, z=size: (_sprite_picture(s, z, out), z)[1])
+            self._draw(rel, lambda out, s=sprite, z=size: _sprite_picture(s, z, out))
             tiles.append(self._tile(rel, {"type": kind,
                                           "properties": [prop(k, v) for k, v in extra.items()]},
                                     *size))
@@ -271,12 +305,13 @@ class Tilesets:
             for sprite in sprites:
                 rel = f"{name}/{os.path.basename(sprite)[:-4]}.png"
                 size = _svg_size(sprite)
-                self._draw(rel, lambda out, s=sprite, z=size: (_sprite_picture(s, z, out), z)[1])
+                self._draw(rel, lambda out, s=sprite, z=size: _sprite_picture(s, z, out))
                 tiles.append(self._tile(rel, {"properties": [prop("sprite", sprite)]}, *size))
             made[name] = _tileset(name, tiles)
         for name, ts in made.items():
             _write_if_changed(os.path.join(TILESETS, name + ".tsj"), dumps(ts))
         self.sets = made
+        _write_if_changed(os.path.join(MAPS, "objecttypes.json"), dumps(object_types(templates)))
 
     @staticmethod
     def _draw(rel, draw):
@@ -284,7 +319,7 @@ class Tilesets:
         os.makedirs(os.path.dirname(out), exist_ok=True)
         tmp = out + ".new.png"
         size = draw(tmp)
-        if os.path.exists(out) and open(out, "rb").read() == open(tmp, "rb").read():
+        if os.path.exists(out) and _bytes(out) == _bytes(tmp):
             os.remove(tmp)
         else:
             os.replace(tmp, out)
@@ -335,9 +370,27 @@ class Tilesets:
         return None
 
 
+# Tiled's object types (maps/objecttypes.json, named by maps/tumbix.tiled-project): a colour for
+# each part and template, and the properties a part may have with their defaults.
+PART_TYPES = [
+    ("Ground", "#8b5a2b", [prop("decoration", True)]), ("Rock", "#5c4a3d", []),
+    ("Cellar", "#3d6b8b", []), ("Platform", "#8b7d2b", []), ("Sign", "#c08040", []),
+    ("Wobblet", "#3080f0", []), ("Portal", "#a040e0", []), ("Spawn", "#f05030", []),
+    ("Bounds", "#808080", []), ("Path", "#20a060", [prop("points", "")]),
+    ("Object", "#606060", [prop("object", {})]),
+]
+
+
+def object_types(templates):
+    out = [{"color": "#ff" + c[1:], "name": n, "properties": p} for n, c, p in PART_TYPES]
+    parts = {n for n, _, _ in PART_TYPES}
+    out += [{"color": "#ffd04040" if t == "KillZone" else "#ffe0a030", "name": t,
+             "properties": []} for t in templates if t not in parts]
+    return out
+
+
 def _svg_size(sprite):
     """The size a sprite is drawn at in levels, read from its own width and height."""
-    import re
     with open(os.path.join(CONTENT, sprite)) as f:
         head = f.read(2000)
     m = re.search(r'viewBox="\s*[-\d.]+\s+[-\d.]+\s+([\d.]+)\s+([\d.]+)', head)
@@ -749,16 +802,19 @@ class MapReader:
         except OSError as e:
             raise MapError(f"{self.rel}: {e.strerror}") from None
         try:
-            self.map = json.loads(text)
+            self.map = json.loads(text, parse_constant=_no_constant)
         except ValueError as e:
-            raise MapError(f"{self.rel}: line {getattr(e, 'lineno', '?')}: {e}") from None
+            line = f"line {e.lineno}: " if hasattr(e, "lineno") else ""
+            raise MapError(f"{self.rel}: {line}{e}") from None
         if not isinstance(self.map, dict) or self.map.get("type", "map") != "map":
             raise MapError(f"{self.rel}: not a Tiled map")
         if self.map.get("orientation", "orthogonal") != "orthogonal":
             raise MapError(f"{self.rel}: the map must be orthogonal")
         self.refs = []
-        for ref in self.map.get("tilesets", []):
+        for ref in self._list(self.map, "tilesets", f"{self.rel}: map"):
             src = ref.get("source", "")
+            if not isinstance(src, str) or not isinstance(ref.get("firstgid"), int):
+                raise MapError(f"{self.rel}: a tile set without a source file and first gid")
             key = os.path.splitext(os.path.basename(src))[0]
             if "firstgid" not in ref or key not in tilesets.sets:
                 raise MapError(f'{self.rel}: tile set "{src or ref.get("name", "")}": only the '
@@ -766,22 +822,31 @@ class MapReader:
             self.refs.append({"firstgid": ref["firstgid"], "source": src})
         self.props = Props(self.map, f"{self.rel}: map")
         self.objects = []
-        for layer in self._layers(self.map.get("layers", [])):
+        for layer in self._layers(self._list(self.map, "layers", f"{self.rel}: map")):
             if layer.get("name") == SCENERY:
                 continue
-            for obj in layer.get("objects", []):
+            for obj in self._list(layer, "objects", f'{self.rel}: layer "{layer.get("name")}"'):
                 if not isinstance(obj, dict) or not isinstance(obj.get("id"), int):
                     raise MapError(f'{self.rel}: layer "{layer.get("name")}": an object '
                                    f"without an id")
                 self.objects.append((obj["id"], layer.get("name", ""), obj))
         self.objects.sort(key=lambda o: o[0])
 
+    @staticmethod
+    def _list(holder, key, where):
+        """A list of JSON objects under `key`, or a message saying where it is not one."""
+        items = holder.get(key, [])
+        if not isinstance(items, list) or not all(isinstance(i, dict) for i in items):
+            raise MapError(f'{where}: "{key}" is not a list of objects')
+        return items
+
     def _layers(self, layers, prefix=""):
         for layer in layers:
-            name = prefix + layer.get("name", "")
+            name = prefix + str(layer.get("name", ""))
             kind = layer.get("type")
             if kind == "group":
-                yield from self._layers(layer.get("layers", []), name + "/")
+                yield from self._layers(self._list(layer, "layers", f'{self.rel}: layer "{name}"'),
+                                        name + "/")
             elif kind == "objectgroup":
                 yield dict(layer, name=name)
             elif kind == "tilelayer" and any(self._cells(layer)):
@@ -804,6 +869,11 @@ class MapReader:
     def kind(self, layer, obj):
         """An object's type, or its tile's when it has none of its own."""
         kind = obj.get("type") or obj.get("class") or ""
+        for key in ("type", "class", "name"):
+            if not isinstance(obj.get(key, ""), str):
+                raise MapError(f"{self.where(layer, obj)}: its {key} is not a text")
+        if not isinstance(obj.get("gid", 0), int) or isinstance(obj.get("gid"), bool):
+            raise MapError(f"{self.where(layer, obj)}: gid is not a whole number")
         tile = None
         if "gid" in obj:
             found = self.tilesets.tile(self.refs, obj["gid"])
@@ -818,8 +888,11 @@ class MapReader:
         """The level point an object stands for: a tile object's centre (the tile sets align
         objects by their centres), a point, or a rectangle's centre."""
         for key in ("x", "y", "width", "height", "rotation"):
-            if not isinstance(obj.get(key, 0), (int, float)) or isinstance(obj.get(key), bool):
+            if not _number(obj.get(key, 0)):
                 raise MapError(f"{self.where(layer, obj)}: {key} is not a number")
+            if abs(obj.get(key, 0)) > REACH:
+                raise MapError(f"{self.where(layer, obj)}: {key} is {obj[key]}, beyond the "
+                               f"{REACH} units a level may reach")
         if obj.get("rotation", 0):
             raise MapError(f"{self.where(layer, obj)}: turned by {obj['rotation']} degrees: "
                            f"level objects take no turn from the map")
@@ -855,7 +928,7 @@ class MapReader:
 def _instance_of(reader, layer, obj, kind, centre):
     """The level-file entry of a template instance from its object and properties."""
     where = reader.where(layer, obj)
-    if not os.path.exists(os.path.join(CONTENT, "templates", kind + ".json")):
+    if kind not in template_names():
         raise MapError(f'{where}: no template "{kind}" (content/templates/{kind}.json)')
     props = Props(obj, where)
     z = props.take("z", (int, float))
@@ -905,8 +978,11 @@ def _plain_of(reader, layer, obj, kind, centre):
     props = Props(obj, where)
     if kind == "Path":
         shape = obj.get("polygon") if "polygon" in obj else obj.get("polyline")
-        if not isinstance(shape, list) or not shape:
-            raise MapError(f"{where}: a Path is a polyline or a polygon")
+        if not isinstance(shape, list) or not shape or not all(
+                isinstance(p, dict) and _number(p.get("x", 0)) and _number(p.get("y", 0))
+                and abs(p.get("x", 0)) <= REACH and abs(p.get("y", 0)) <= REACH
+                for p in shape):
+            raise MapError(f"{where}: a Path is a polyline or a polygon of points")
         names = props.take("points", str, "").split()
         while len(names) < len(shape):
             names.append(f"P{len(names) + 1}")
@@ -1142,7 +1218,7 @@ class Maker:
     def __init__(self, level_class, themes):
         self.level_class, self.themes = level_class, themes
         self.tilesets = Tilesets(themes)
-        self.errors = []
+        self.errors, self.warnings = [], []
 
     def draw_tilesets(self, names):
         sprites = set()
@@ -1167,11 +1243,12 @@ class Maker:
         lv.calls = calls
         path = _map_path(name)
         if os.path.exists(path) and _changed_in_tiled(path):
-            self.errors.append(
-                f"{shown(path)} was changed in Tiled, and {name} is also described in "
-                f"tools/levels.py: take its description out of tools/levels.py to make the level "
-                f"from the map, or remove the map to write it again from the description")
-            return None
+            # The map is played as changed; the description waits until one of them goes.
+            self.warnings.append(
+                f"{shown(path)} was changed in Tiled, so the level is made from it, but {name} is "
+                f"also described in tools/levels.py: take the description out to keep the map, "
+                f"or remove the map to go back to the description")
+            return self.from_map(name, drawn_only=True)
         os.makedirs(MAPS, exist_ok=True)
         write_described(lv, self.themes, self.tilesets, direct)
         level, from_map = read_map(path, self.tilesets, self.level_class, self.themes)
@@ -1182,9 +1259,10 @@ class Maker:
         _write_if_changed(_level_path(name), level_text(level))
         return from_map
 
-    def from_map(self, name):
+    def from_map(self, name, drawn_only=False):
         """A level without a description: its map and its file, whichever changed, make the
-        other; both changed since they last matched is an error."""
+        other; both changed since they last matched is an error. With `drawn_only` the map
+        makes the level whatever its file holds."""
         path = _map_path(name)
         file_level = _read_level(name)
         if not os.path.exists(path):
@@ -1201,7 +1279,8 @@ class Maker:
             self._refresh(path, map_level)
             return lv
         map_changed = _changed_in_tiled(path)
-        file_changed = file_level is not None and level_hash(file_level) != stored
+        file_changed = (file_level is not None and level_hash(file_level) != stored
+                        and not drawn_only)
         if file_changed and map_changed:
             self.errors.append(
                 f"{shown(path)} and content/levels/{name}.json were both changed "
@@ -1290,7 +1369,13 @@ class Maker:
                 direct = lv.build()
                 with open(_level_path(name)) as f:
                     text = f.read()
-                if level_text(map_level) != text or level_text(direct) != text:
+                if level_text(map_level) != level_text(direct):
+                    failures.append(
+                        f"{rel}: makes a level other than its description in tools/levels.py "
+                        f"(first difference at {first_difference(map_level, direct)}): take the "
+                        f"description out to keep the map, or remove the map and run "
+                        f"tools/make-levels")
+                elif level_text(map_level) != text:
                     failures.append(f"{rel}: content/levels/{name}.json is not what the map and "
                                     f"tools/levels.py make: run tools/make-levels")
             elif first_difference(map_level, file_level) is not None:

@@ -3,6 +3,7 @@
 import copy
 import json
 import os
+import random
 import runpy
 import shutil
 import sys
@@ -110,6 +111,12 @@ class BrokenMaps(Sandbox):
         def theme(m):
             next(p for p in m["properties"] if p["name"] == "theme")["value"] = "lava"
 
+        def far(m):
+            objects(m, "Ground")[1]["width"] = 1e9
+
+        def outside(m):
+            objects(m, name="PadA")[0]["type"] = "../scenes/Menu"
+
         # The messages name the objects by their ids in the map as it stands.
         good = self.map("Warp")
         pad_a, pad_b = (objects(good, name=n)[0]["id"] for n in ("PadA", "PadB"))
@@ -134,6 +141,11 @@ class BrokenMaps(Sandbox):
             (unknown_tile, f'layer "Creatures": object {wobblet} "": no tile 4000'),
             (painted, 'layer "Tile Layer 1": painted tiles make nothing in a level'),
             (theme, 'map property "theme": no theme "lava"'),
+            (far, f'layer "Ground": object {ground} "": width is 1000000000.0, beyond the 100000 '
+                  'units'),
+            (outside, f'layer "Props": object {pad_a} "PadA": no template "../scenes/Menu"'),
+            (add_prop("Teleport.active", "string", "[NaN]"),
+             'property "Teleport.active": not JSON: NaN is no number a level file can hold'),
         ]
         for edit, message in cases:
             with self.subTest(message=message):
@@ -152,6 +164,41 @@ class BrokenMaps(Sandbox):
         with self.assertRaises(tiled.MapError) as e:
             self.read("Warp")
         self.assertRegex(str(e.exception), r"Warp\.tmj: line \d+: ")
+
+
+class HostileMaps(Sandbox):
+    """Any map, however mangled, gives a MapError or a level, never another failure."""
+
+    def test_seeded_mutations(self):
+        rnd = random.Random(7)
+        values = [None, True, 0, -1, 1.5, 1e300, float("inf"), float("nan"), "", "x", "[1,",
+                  "[NaN]", "{}", [], {}, [1, 2], {"a": 1}, "../../x"]
+        originals = {n: self.map(n) for n in ("Warp", "Portals", "Cellar", "Level03")}
+
+        def places(v, path=()):
+            yield path
+            items = v.items() if isinstance(v, dict) else enumerate(v) \
+                if isinstance(v, list) else ()
+            for k, x in items:
+                yield from places(x, path + (k,))
+
+        for _ in range(300):
+            name = rnd.choice(sorted(originals))
+            m = copy.deepcopy(originals[name])
+            for _ in range(rnd.randint(1, 3)):
+                path = rnd.choice(list(places(m))[1:])
+                parent = m
+                for k in path[:-1]:
+                    parent = parent[k]
+                if rnd.random() < 0.7:
+                    parent[path[-1]] = rnd.choice(values)
+                else:
+                    del parent[path[-1]]
+            self.save(name, json.dumps(m))
+            try:
+                self.read(name)
+            except tiled.MapError:
+                pass
 
 
 class EditsInTiled(Sandbox):
@@ -246,14 +293,20 @@ class MapOrFile(Sandbox):
         # Written again, the map counts as unchanged: the next run takes the description again.
         self.assertIsNotNone(self.maker().described(levels.describe, "Hop"))
 
-    def test_a_described_levels_map_changed_in_tiled_is_kept(self):
+    def test_a_described_levels_map_changed_in_tiled_is_played_and_kept(self):
         m = self.map("Hop")
         objects(m, "Wobblet")[0]["x"] += 50
         self.save("Hop", json.dumps(m))
         maker = self.maker()
-        self.assertIsNone(maker.described(levels.describe, "Hop"))
-        self.assertIn("was changed in Tiled", maker.errors[0])
-        self.assertEqual(self.map("Hop"), m)
+        self.assertIsNotNone(maker.described(levels.describe, "Hop"))
+        self.assertIn("was changed in Tiled, so the level is made from it", maker.warnings[0])
+        self.assertEqual(objects(self.map("Hop"), "Wobblet")[0]["x"],
+                         objects(m, "Wobblet")[0]["x"])
+        self.assertEqual(child(self.level_file("Hop"), "W1")["position"][0],
+                         objects(m, "Wobblet")[0]["x"])
+        # Until the description or the map goes, the round trip fails.
+        failures = maker.check(["Hop"], levels.describe, {"Hop"})
+        self.assertIn("makes a level other than its description", failures[0])
 
 
 if __name__ == "__main__":
