@@ -440,6 +440,9 @@ class MapWriter:
         obj.setdefault("visible", True)
         obj.setdefault("width", 0)
         obj.setdefault("height", 0)
+        if "properties" in obj:
+            # As Tiled keeps them, so that saving a map in Tiled leaves it as it was.
+            obj["properties"] = sorted(obj["properties"], key=lambda p: p["name"])
         self.layer(layer).append(obj)
         return obj
 
@@ -534,6 +537,9 @@ def parts_hash(m):
                    key=lambda p: str(p.get("name")))
     objects = sorted((o for la in m.get("layers", []) if la.get("name") != SCENERY
                       for o in la.get("objects", [])), key=lambda o: str(o.get("id")))
+    objects = [{k: v for k, v in o.items() if k != "properties"} | (
+        {"properties": sorted(o["properties"], key=lambda p: str(p.get("name")))}
+        if o.get("properties") else {}) for o in objects]
     return _hash({"background": m.get("backgroundcolor"), "properties": props,
                   "objects": objects})
 
@@ -1184,9 +1190,9 @@ def _changed_in_tiled(path):
     try:
         with open(path) as f:
             m = json.load(f)
-    except (OSError, ValueError):
+        return _stored(m, "partsHash") != parts_hash(m)
+    except (OSError, ValueError, TypeError, AttributeError):
         return True
-    return not isinstance(m, dict) or _stored(m, "partsHash") != parts_hash(m)
 
 
 def first_difference(a, b, at=""):
@@ -1252,10 +1258,11 @@ class Maker:
         os.makedirs(MAPS, exist_ok=True)
         write_described(lv, self.themes, self.tilesets, direct)
         level, from_map = read_map(path, self.tilesets, self.level_class, self.themes)
-        if level_text(level) != level_text(direct):
-            raise MapError(f"{shown(path)}: makes a level other than its "
-                           f"description (first difference at "
-                           f"{first_difference(level, direct)})")
+        # Equal values; the order of keys within an object means nothing to the game's loader.
+        d = first_difference(level, direct)
+        if d is not None:
+            raise MapError(f"{shown(path)}: makes a level other than its description (first "
+                           f"difference at {d})")
         _write_if_changed(_level_path(name), level_text(level))
         return from_map
 
@@ -1369,7 +1376,7 @@ class Maker:
                 direct = lv.build()
                 with open(_level_path(name)) as f:
                     text = f.read()
-                if level_text(map_level) != level_text(direct):
+                if first_difference(map_level, direct) is not None:
                     failures.append(
                         f"{rel}: makes a level other than its description in tools/levels.py "
                         f"(first difference at {first_difference(map_level, direct)}): take the "

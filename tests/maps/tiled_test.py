@@ -293,6 +293,18 @@ class MapOrFile(Sandbox):
         # Written again, the map counts as unchanged: the next run takes the description again.
         self.assertIsNotNone(self.maker().described(levels.describe, "Hop"))
 
+    def test_a_save_in_tiled_that_changes_nothing_counts_as_no_change(self):
+        # Tiled writes keys and properties in its own order and may add editor settings.
+        m = self.map("Warp")
+        for o in objects(m):
+            if "properties" in o:
+                o["properties"] = list(reversed(o["properties"]))
+        m["editorsettings"] = {"export": {"format": "json"}}
+        self.save("Warp", json.dumps(dict(reversed(list(m.items())))))
+        maker = self.maker()
+        maker.described(levels.describe, "Warp")
+        self.assertEqual((maker.warnings, maker.errors), ([], []))
+
     def test_a_described_levels_map_changed_in_tiled_is_played_and_kept(self):
         m = self.map("Hop")
         objects(m, "Wobblet")[0]["x"] += 50
