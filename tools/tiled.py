@@ -827,6 +827,7 @@ class MapReader:
                                f"tile sets of maps/tilesets/ can be used")
             self.refs.append({"firstgid": ref["firstgid"], "source": src})
         self.props = Props(self.map, f"{self.rel}: map")
+        self.sources = {}  # id() of a level child -> the object it came from
         self.objects = []
         for layer in self._layers(self._list(self.map, "layers", f"{self.rel}: map")):
             if layer.get("name") == SCENERY:
@@ -1023,16 +1024,50 @@ def _plain_of(reader, layer, obj, kind, centre):
 
 def read_map(path, tilesets, level_class, themes):
     """The level a map makes, and for a drawn map the Level it was built as (its routes)."""
+    level, lv, _ = _read(path, tilesets, level_class, themes)
+    return level, lv
+
+
+def _read(path, tilesets, level_class, themes):
     r = MapReader(path, tilesets)
     name = os.path.splitext(os.path.basename(path))[0]
     draw = r.props.take("drawScenery", bool, True)
     for key in HASHES:
         r.props.take(key, str)
     if draw:
-        level = _read_drawn(r, name, level_class, themes)
+        level, lv = _read_drawn(r, name, level_class, themes)
     else:
-        level = _read_placed(r, name)
-    return level
+        level, lv = _read_placed(r, name)
+    return level, lv, r
+
+
+def where_in_map(path, tilesets, level_class, themes):
+    """For each child of the level root a map makes, the object it came from (None for the
+    scenery make-levels draws), as error messages name it."""
+    level, _, r = _read(path, tilesets, level_class, themes)
+    return [r.sources.get(id(c)) for c in level["template"]["children"]]
+
+
+_LOADER_ERROR = re.compile(r"^(?:error: )?levels/([A-Za-z0-9_]+)\.json: /template/children/(\d+)"
+                           r"(/\S*)?: (.*)$")
+
+
+def explain(line, tilesets, level_class, themes):
+    """A loader's error about a level file made from a map, told of the map's object:
+    "levels/Warp.json: /template/children/54/overrides/Teleport/tp3: ..." becomes
+    'maps/Warp.tmj: layer "Props": object 5 "PadA": overrides/Teleport/tp3: ...'."""
+    m = _LOADER_ERROR.match(line.strip())
+    if m is None or not os.path.exists(_map_path(m.group(1))):
+        return line
+    try:
+        sources = where_in_map(_map_path(m.group(1)), tilesets, level_class, themes)
+    except MapError:
+        return line
+    index = int(m.group(2))
+    if index >= len(sources) or sources[index] is None:
+        return line
+    rest = (m.group(3) or "").lstrip("/")
+    return f"{sources[index]}: {rest + ': ' if rest else ''}{m.group(4)}"
 
 
 def _by_kind(r):
@@ -1080,50 +1115,62 @@ def _read_drawn(r, name, level_class, themes):
     lv = level_class(name, left, right, sx, bg, theme=theme, free_view=free_view,
                      bonus_down=bonus_down, seed=seed)
     lv.spawn_y = sy
+
+    def made():
+        return [id(c) for key in ("solids", "things", "creatures")
+                for c in getattr(lv, key, [])] + [id(getattr(lv, "portal_at", None))]
+
     for _, layer, obj, kind, tile in objects:
-        if kind in ("Spawn", "Bounds"):
-            Props(obj, r.where(layer, obj)).done(f"the {kind}")
-            continue
-        where = r.where(layer, obj)
-        if kind in ("Ground", "Rock", "Cellar"):
-            x0, x1, top, bottom = r.box(layer, obj, kind)
-            props = Props(obj, where)
-            if kind == "Ground":
-                deco = props.take("decoration", bool, True)
-                props.done("a Ground")
-                lv.ground(x0, x1, top=top, bottom=bottom, deco=deco)
-            elif kind == "Rock":
-                props.done("a Rock")
-                lv.rock(x0, x1, top, bottom)
-            else:
-                props.done("a Cellar")
-                lv.cellar(x0, x1, ceiling=top, floor=bottom)
-            continue
-        x, y = r.centre(layer, obj)
-        if kind == "Platform":
-            Props(obj, where).done("a Platform")
-            lv.platform(x, num(y - PLATFORM_LIFT), width=r.size(layer, obj)[0])
-        elif kind == "Wobblet":
-            Props(obj, where).done("a Wobblet (its colour and flight to the portal are set by "
-                                   "make-levels)")
-            lv.wobblet(x, num(y - WOBBLET_LIFT))
-        elif kind == "Portal":
-            Props(obj, where).done("the Portal")
-            lv.portal(x, num(y - PORTAL_LIFT))
-        elif kind == "Sign":
-            if tile is None or "kind" not in tile[1]:
-                raise MapError(f"{where}: a Sign is a tile of the parts tile set")
-            Props(obj, where).done("a Sign")
-            lv.sign(x, tile[1]["kind"], num(y - SIGN_LIFT))
-        elif kind in ("Path", "Object"):
-            lv.thing(_plain_of(r, layer, obj, kind, (x, y)))
-        elif kind:
-            lv.thing(_instance_of(r, layer, obj, kind, (x, y)))
-        else:
-            raise MapError(f"{where}: no type: give it a template name or one of "
-                           f"{', '.join(PARTS + ('Path', 'Object', 'Spawn', 'Bounds'))}")
+        before = set(made())
+        _read_part(r, lv, layer, obj, kind, tile)
+        r.sources.update((i, r.where(layer, obj)) for i in made() if i not in before)
     lv.route, lv.split = route, split
     return lv.build(), lv
+
+
+def _read_part(r, lv, layer, obj, kind, tile):
+    """One object of a drawn map, given to the Level as the call that describes it."""
+    if kind in ("Spawn", "Bounds"):
+        Props(obj, r.where(layer, obj)).done(f"the {kind}")
+        return
+    where = r.where(layer, obj)
+    if kind in ("Ground", "Rock", "Cellar"):
+        x0, x1, top, bottom = r.box(layer, obj, kind)
+        props = Props(obj, where)
+        if kind == "Ground":
+            deco = props.take("decoration", bool, True)
+            props.done("a Ground")
+            lv.ground(x0, x1, top=top, bottom=bottom, deco=deco)
+        elif kind == "Rock":
+            props.done("a Rock")
+            lv.rock(x0, x1, top, bottom)
+        else:
+            props.done("a Cellar")
+            lv.cellar(x0, x1, ceiling=top, floor=bottom)
+        return
+    x, y = r.centre(layer, obj)
+    if kind == "Platform":
+        Props(obj, where).done("a Platform")
+        lv.platform(x, num(y - PLATFORM_LIFT), width=r.size(layer, obj)[0])
+    elif kind == "Wobblet":
+        Props(obj, where).done("a Wobblet (its colour and flight to the portal are set by "
+                               "make-levels)")
+        lv.wobblet(x, num(y - WOBBLET_LIFT))
+    elif kind == "Portal":
+        Props(obj, where).done("the Portal")
+        lv.portal(x, num(y - PORTAL_LIFT))
+    elif kind == "Sign":
+        if tile is None or "kind" not in tile[1]:
+            raise MapError(f"{where}: a Sign is a tile of the parts tile set")
+        Props(obj, where).done("a Sign")
+        lv.sign(x, tile[1]["kind"], num(y - SIGN_LIFT))
+    elif kind in ("Path", "Object"):
+        lv.thing(_plain_of(r, layer, obj, kind, (x, y)))
+    elif kind:
+        lv.thing(_instance_of(r, layer, obj, kind, (x, y)))
+    else:
+        raise MapError(f"{where}: no type: give it a template name or one of "
+                       f"{', '.join(PARTS + ('Path', 'Object', 'Spawn', 'Bounds'))}")
 
 
 def _read_placed(r, name):
@@ -1156,6 +1203,7 @@ def _read_placed(r, name):
         else:
             raise MapError(f"{r.where(layer, obj)}: no type: give it a template name, Path, "
                            f"Object or Spawn")
+        r.sources[id(children[-1])] = r.where(layer, obj)
     info.update(props)
     comps = [info]
     if music is not None:

@@ -166,6 +166,39 @@ class BrokenMaps(Sandbox):
         self.assertRegex(str(e.exception), r"Warp\.tmj: line \d+: ")
 
 
+class LoaderErrors(Sandbox):
+    """The game's own errors about a level made from a map name the map's object instead."""
+
+    def test_a_level_file_place_becomes_a_map_object(self):
+        warp, portals = self.read("Warp"), self.read("Portals")
+
+        def index(level, name):
+            return next(i for i, c in enumerate(level["template"]["children"])
+                        if c.get("name") == name)
+
+        m, p = self.map("Warp"), self.map("Portals")
+        pad = objects(m, name="PadA")[0]["id"]
+        w1 = objects(m, "Wobblet")[0]["id"]
+        drone = objects(p, name="Drone1")[0]["id"]
+        cases = [
+            (f"error: levels/Warp.json: /template/children/{index(warp, 'PadA')}/overrides/"
+             'Teleport/tp3: Teleport has no field "tp3"',
+             f'maps/Warp.tmj: layer "Props": object {pad} "PadA": overrides/Teleport/tp3: '
+             'Teleport has no field "tp3"'),
+            (f"levels/Warp.json: /template/children/{index(warp, 'W1')}: bad",
+             f'maps/Warp.tmj: layer "Creatures": object {w1} "": bad'),
+            (f"levels/Portals.json: /template/children/{index(portals, 'Drone1')}/overrides: x",
+             f'maps/Portals.tmj: layer "Props": object {drone} "Drone1": overrides: x'),
+            # What make-levels draws itself, and files without a map, stay as they are.
+            ("levels/Warp.json: /template/children/0/children/3: bad",) * 2,
+            ("levels/Nowhere.json: /template/children/0: bad",) * 2,
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                told = tiled.explain(line, self.tilesets, Level, levels.THEMES)
+                self.assertEqual(told.replace(tiled.MAPS, "maps"), expected)
+
+
 class HostileMaps(Sandbox):
     """Any map, however mangled, gives a MapError or a level, never another failure."""
 
