@@ -28,6 +28,7 @@ MAPS = os.path.join(ROOT, "maps")
 TILESETS = os.path.join(MAPS, "tilesets")
 GRID = 50
 SCENERY = "Scenery"
+BOUNDS = "Bounds"
 # The parts of a drawn map, each a method of make-levels' Level.
 PARTS = ("Ground", "Rock", "Cellar", "Platform", "Sign", "Wobblet", "Portal")
 # Templates that are no level prop: the player, the game data, touch controls and effects.
@@ -481,8 +482,8 @@ class MapWriter:
 
     def map(self, bg, made):
         layers = []
-        scenery = [SCENERY] if SCENERY in self.layers else []
-        for i, name in enumerate(scenery + [n for n in self.order if n != SCENERY]):
+        bottom = [n for n in (SCENERY, BOUNDS) if n in self.layers]
+        for i, name in enumerate(bottom + [n for n in self.order if n not in bottom]):
             layer = {"draworder": "index", "id": i + 1, "name": name,
                      "objects": self.layers[name], "opacity": 1, "type": "objectgroup",
                      "visible": True, "x": 0, "y": 0}
@@ -744,7 +745,8 @@ def write_described(lv, themes, tilesets, level):
             else:
                 _plain(w, "Props", args[0])
         w.point("Level", "Spawn", "Spawn", lv.spawn, lv.spawn_y)
-        w.rect("Level", "Bounds", "Bounds", lv.left, lv.right, BOUNDS_TOP, min(lv.floors) - 400)
+        # In a layer of its own under the others, so that clicks inside it reach them.
+        w.rect(BOUNDS, "Bounds", "Bounds", lv.left, lv.right, BOUNDS_TOP, min(lv.floors) - 400)
 
     return write_map(lv.name, themes, tilesets, build, level)
 
