@@ -64,7 +64,7 @@ THEMES = {
 }
 
 ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass", "Warp", "Zap", "Crush",
-         "Dash", "Lurker", "Finale"]
+         "Dash", "Lurker", "Steamworks", "Portals", "Undercroft", "Finale"]
 
 # Split routes for the levels made by hand elsewhere (their full routes are in their replays).
 EXTRA_ROUTES = {
@@ -597,9 +597,251 @@ def finale(L):
     return lv
 
 
+# The last levels: a ground floor the player crosses outward and an upper floor (top 400, where
+# the camera looks up) that leads back over it, every prop taught so far on one or the other.
+GROUND_TOP = -350
+UPPER = 400
+
+
+def _upper(lv, x0, x1, top=UPPER):
+    """A floating floor 200 thick: the player runs under it on the main ground."""
+    lv.ground(x0, x1, top=top, bottom=top - 200)
+
+
+def _snake(lv, name, x, top=GROUND_TOP, right=False):
+    """A snake on its floor; facing right it spits toward a player coming from the right."""
+    if right:
+        lv.thing({"instance": "Snake", "name": name, "position": [x, top], "scale": [-1, 1, 1],
+                  "overrides": {"Snake": {"venomTemplate": "VenomRight"}}})
+    else:
+        lv.thing(inst("Snake", name, x, top))
+
+
+def _first_step(lv):
+    """A step near the spawn with the first creature on it: above the on-screen controls at
+    every screen shape, and the first jump of the level."""
+    lv.ground(-850, -450, top=-150)
+    lv.wobblet(-650, -150)
+
+
+_STEP = "p-650,-150 g-650 "
+
+
+def steamworks(L):
+    """Steam pipe and snake, each met alone first; out along the works floor past pipes,
+    presses, barriers and snakes, a spring up at the far end, and back along the gantry
+    above, whose break over the portal tempts an early drop."""
+    lv = L("Steamworks", left=-1100, right=16200, spawn=-1000, bg=[0.93, 0.84, 0.72, 1],
+           theme="factory", seed=16)
+    g = GROUND_TOP
+    lv.ground(-1100, 3200)
+    lv.ground(3600, 16200)
+    for x0, x1 in ((-700, 1400), (2000, 5700), (7100, 9500), (10000, 12200), (12700, 14500),
+                   (15100, 16200)):
+        _upper(lv, x0, x1)
+    lv.platform(6400, UPPER)
+    lv.platform(300, UPPER + 300)
+    lv.thing(inst("Diamond", "Diamond", 300, UPPER + 360))
+    # The works floor, outward.
+    _first_step(lv)
+    lv.thing(inst("SteamPipe", "SteamPipe1", 500, g))
+    lv.thing(inst("Press", "Press1", 1700, g))
+    lv.wobblet(2600)
+    lv.thing(inst("Spikes", "Spikes1", 4400, g))
+    lv.portal(6400)
+    _snake(lv, "Snake1", 7800)
+    lv.wobblet(8700)
+    lv.thing(inst("ElectricBarrier", "Barrier1", 9400, g))
+    lv.thing(inst("SteamPipe", "SteamPipe2", 10500, g))
+    lv.thing(inst("Press", "Press2", 11200, g))
+    lv.thing(inst("ElectricBarrier", "Barrier2", 12700, g, {"Electricity": {"inv": True}}))
+    _snake(lv, "Snake2", 13300)
+    lv.wobblet(14200)
+    lv.thing(inst("Spring", "Spring1", 14800, g + 55))
+    # The gantry, homeward.
+    lv.wobblet(15700, UPPER)
+    _snake(lv, "Snake3", 13600, UPPER, right=True)
+    lv.wobblet(12900, UPPER)
+    lv.thing(inst("Spikes", "Spikes2", 11400, UPPER))
+    lv.thing(inst("SteamPipe", "SteamPipe3", 10600, UPPER))
+    lv.thing(inst("Press", "Press3", 8300, UPPER))
+    lv.wobblet(7400, UPPER)
+    lv.thing(inst("ElectricBarrier", "Barrier3", 4000, UPPER))
+    lv.thing(inst("Spikes", "Spikes3", 3000, UPPER))
+    lv.wobblet(-400, UPPER)
+    first = (_STEP + "g0 OSteamPipe1/Jet oSteamPipe1/Jet p750,-350 g1100 OPress1/Head oPress1/Head "
+             "g2100 g2600 p3900,-350 p4700,-350 ")
+    far = ("p6900,-350 g7400 OSnake1/Bite w20 p8200,-350 g8700 g8900 OBarrier1/Shock "
+           "oBarrier1/Shock g9800 g10000 OSteamPipe2/Jet oSteamPipe2/Jet p10750,-350 g10600 "
+           "OPress2/Head oPress2/Head g11600 g12200 OBarrier2/Shock oBarrier2/Shock g12900 "
+           "OSnake2/Bite w20 p13700,-350 g14200 g14800 g15400 g15700 "
+           # Back along the gantry, and down at its far end for the last of the works floor.
+           "p14300,400 g14100 OSnake3/Bite w20 p13200,400 g12900 p12000,400 p11100,400 g11000 "
+           "OSteamPipe3/Jet oSteamPipe3/Jet p10300,400 p9300,400 g8800 OPress3/Head "
+           "oPress3/Head g7800 g7400 p6400,400 p5500,400 g4500 OBarrier3/Shock oBarrier3/Shock "
+           "g3700 p2700,400 p1200,400 p300,700 g-400 g-850 g0 OSteamPipe1/Jet oSteamPipe1/Jet "
+           "p750,-350 g1100 OPress1/Head oPress1/Head g2100 p3900,-350 p4700,-350 ")
+    lv.route = first + far + "g6400"
+    lv.split = first + "g6400 " + far + "g6400"
+    return lv
+
+
+def _drone(lv, name, points, loop=True, speed=1.4):
+    """A drone patrolling the level points given (a loop, or back and forth along them)."""
+    path = name + "Path"
+    lv.thing({"name": path,
+              "components": [{"type": "MovementPath", "PathType": 1 if loop else 0,
+                              "PathSequence": [f"P{i}" for i in range(len(points))]}],
+              "children": [{"name": f"P{i}", "position": list(pt)} for i, pt in enumerate(points)]})
+    lv.thing(inst("DronePatrol", name, *points[0],
+                  {"FollowPath": {"MyPath": "../" + path, "Speed": speed}}))
+
+
+def portals(L):
+    """Drones met alone over flat ground first: under them is safe, a jump is not. Out past
+    monster pits, a warp over a chasm and a drone guarding a gap, a lift up at the far end,
+    and back along the heights, where a second pair of pads skips the sky over the portal."""
+    lv = L("Portals", left=-1100, right=19600, spawn=-1000, bg=[0.78, 0.86, 0.98, 1],
+           theme="mountains", seed=17)
+    g = GROUND_TOP
+    for x0, x1 in ((-1100, 450), (750, 4400), (5600, 8050), (8350, 11300), (11700, 13150),
+                   (13450, 16350), (16650, 19600)):
+        lv.ground(x0, x1)
+    for x0, x1 in ((-700, 2200), (2800, 5400), (7600, 11200), (11800, 17700),
+                   (18300, 19600)):
+        _upper(lv, x0, x1)
+    # A peak over the ridge, reached by a second lift.
+    lv.ground(15780, 16700, top=UPPER + 400, bottom=UPPER + 250)
+    # The heights of the mountain, outward.
+    _first_step(lv)
+    lv.thing(inst("MonsterPit", "Pit1", 600, g))
+    _drone(lv, "Drone1", [(2200, -130), (2800, -130), (2500, 40)])
+    lv.wobblet(2500)
+    _pads(lv, "PadA", "PadB", 4200, g + 50, 5800, g + 50)
+    lv.thing(inst("Spinner", "Spinner1", 5000, 100))
+    lv.portal(7000)
+    lv.thing(inst("MonsterPit", "Pit2", 8200, g))
+    lv.wobblet(9000)
+    _drone(lv, "Drone2", [(11500, -150), (11500, 350)], loop=False)
+    lv.thing(inst("MonsterPit", "Pit3", 13300, g))
+    lv.wobblet(14500)
+    lv.thing(inst("MonsterPit", "Pit4", 16500, g))
+    lv.wobblet(17300)
+    lv.thing(inst("MovingPlatformLift", "Lift", 18000, g - 30))
+    # The ridge, homeward.
+    lv.wobblet(19200, UPPER)
+    lv.thing(inst("MovingPlatformLift", "Lift2", 15650, UPPER - 30))
+    lv.wobblet(16500, UPPER + 400)
+    lv.thing(inst("Spikes", "Spikes1", 15100, UPPER))
+    _drone(lv, "Drone3", [(13400, 580), (14400, 580), (13900, 700)])
+    lv.wobblet(13000, UPPER)
+    lv.wobblet(10000, UPPER)
+    lv.thing(inst("Spikes", "Spikes2", 9500, UPPER))
+    _pads(lv, "PadC", "PadD", 7800, UPPER + 50, 5200, UPPER + 50)
+    lv.thing(inst("Spinner", "Spinner2", 9000, 900))
+    lv.wobblet(3500, UPPER)
+    _drone(lv, "Drone4", [(300, 580), (1300, 580), (800, 700)])
+    lv.wobblet(-400, UPPER)
+    first = _STEP + "p1000,-350 g2500 g4200 w40 g6000 "
+    far = ("p7500,-350 p8600,-350 g9000 g10800 aDrone2,y350 p12000,-350 p13700,-350 g14500 "
+           "p16800,-350 g17300 g17850 aLift/Platform,y-340 g18000 fLift/Platform,y70 "
+           "p18600,400 g19200 "
+           # Back along the ridge, up to the peak and down, and through the pads.
+           "p17500,400 g15900 aLift2/Platform,y410 g15650 fLift2/Platform,y820 g16500 g15650 "
+           "aLift2/Platform,y380 p14800,400 g13000 p11000,400 g10000 p9200,400 g7800 w40 g4900 "
+           "p2000,400 g-400 g-850 "
+           "p1000,-350 g2500 g4200 w40 g6000 ")
+    lv.route = first + far + "g7000"
+    lv.split = first + "g7000 " + far + "g7000"
+    return lv
+
+
+def _pendulum(lv, name, x, pivot=80):
+    lv.thing(inst("Pendulum", name, x, pivot))
+
+
+def _pendulum_pass(name, x, wait=75):
+    """Moves that wait beside a pendulum until its ball swings away, then run past it soon
+    enough for the chain behind to clear it too."""
+    return f"g{x - 450} a{name}/Arm/Ball,x{x - 265} w{wait} g{x + 450} "
+
+
+def _ferry_pass(name, x0, x1):
+    """Moves that ride a ping-pong platform swinging between x0 and x1, from x0's side."""
+    d = 1 if x1 > x0 else -1
+    return f"g{x0 - 200 * d} a{name}/Platform,x{x0} g{x0} f{name}/Platform,x{x1} g{x1 + 300 * d} "
+
+
+UNDER_FLOOR = -950
+# A ping-pong platform that sets out from the right end of its swing.
+_FROM_RIGHT = {"Platform:BounceMovement1": {"pos": [250, 0, 0], "pos2": [-250, 0, 0]}}
+
+
+def undercroft(L):
+    """The pendulum and the ping-pong platform each taught alone over safe ground. Out along
+    the cave floor past swinging pendulums, over shafts into the undercroft, a turbo leap
+    and spikes; down through a hatch at the far end and back through the undercroft, the
+    bonus area, whose steam lift rises near the start for the last stretch to the portal."""
+    lv = L("Undercroft", left=-1100, right=19500, spawn=-1000, bg=[0.17, 0.14, 0.22, 1],
+           theme="cave", seed=18, bonus_down=True)
+    g = GROUND_TOP
+    x0, x1 = 1800, 18800
+    lv.ground(-1100, x0)
+    # The undercroft under the cave floor, open to two shafts, its floor broken once.
+    for a, b in ((x0, 3000), (3700, 6000), (6600, 12100), (13600, x1)):
+        lv.cellar(a, b, ceiling=g - 200, floor=UNDER_FLOOR)
+    lv.ground(12100, 13600, bottom=g - 200)
+    lv.ground(x1, 19500)
+    lv.thing(inst("BonusArea", "BonusArea", (x0 + x1) // 2, -700,
+                  {"BoxCollider": {"size": [x1 - x0, 300]}}))
+    # The cave floor, outward.
+    _first_step(lv)
+    _pendulum(lv, "Pendulum1", 1000)
+    lv.thing(inst("PingPongPlatform", "Ferry1", 3350, g - 30, _FROM_RIGHT))
+    lv.wobblet(4300)
+    lv.thing(inst("TurboZone", "Turbo1", 5700, g))
+    lv.portal(7800)
+    _pendulum(lv, "Pendulum2", 9000)
+    _pendulum(lv, "Pendulum3", 9800)
+    lv.wobblet(10800)
+    lv.thing(inst("Spikes", "Spikes1", 11600, g))
+    _pendulum(lv, "Pendulum4", 13000)
+    lv.wobblet(14000)
+    lv.thing(inst("Spikes", "Spikes2", 15000, g))
+    lv.wobblet(16000)
+    _pendulum(lv, "Pendulum5", 17000)
+    lv.thing(inst("BonusHatch", "Hatch", 18000, g))
+    lv.sign(18200, "down")
+    lv.wobblet(19000)
+    # The undercroft, homeward.
+    lv.wobblet(17300, UNDER_FLOOR)
+    lv.thing(inst("Diamond", "Diamond", 16600, UNDER_FLOOR + 60))
+    lv.thing(inst("Spikes", "Spikes3", 16000, UNDER_FLOOR))
+    lv.thing(inst("Spikes", "Spikes4", 14500, UNDER_FLOOR))
+    lv.thing(inst("PingPongPlatform", "Ferry2", 12850, UNDER_FLOOR - 30, _FROM_RIGHT))
+    lv.wobblet(11500, UNDER_FLOOR)
+    lv.thing(inst("Spikes", "Spikes5", 10000, UNDER_FLOOR))
+    lv.wobblet(5000, UNDER_FLOOR)
+    lv.wobblet(3000, UNDER_FLOOR)
+    lv.thing(inst("SteamLift", "Lift", 4200, UNDER_FLOOR, _UNDERGROUND_STEAM))
+    first = (_STEP + _pendulum_pass("Pendulum1", 1000) + _ferry_pass("Ferry1", 3100, 3600) +
+             "g4300 g5700 j7200 ")
+    # A hop first: the turbo's push lasts until the next jump from the ground.
+    far = ("j7100 p8300,-350 " + _pendulum_pass("Pendulum2", 9000) + _pendulum_pass("Pendulum3", 9800) +
+           "g10800 p11900,-350 " + _pendulum_pass("Pendulum4", 13000) + "g14000 p15300,-350 g16000 " +
+           _pendulum_pass("Pendulum5", 17000) + "g19000 g18000 d20 "
+           # Back through the undercroft, and up.
+           "g17300 p15700,-950 p14200,-950 " + _ferry_pass("Ferry2", 13100, 12600) +
+           "g11500 p9700,-950 g5000 g3000 g4200 w30 g5700 j7200 ")
+    lv.route = first + far + "g7800"
+    lv.split = first + "g7800 " + far + "g7800"
+    return lv
+
+
 _MAKERS = {"Hop": hop, "Chain": chain, "Prickles": prickles, "Cellar": cellar, "Lift": lift,
            "Boing": boing, "Overpass": overpass, "Warp": warp, "Zap": zap, "Crush": crush,
-           "Dash": dash, "Lurker": lurker, "Finale": finale}
+           "Dash": dash, "Lurker": lurker, "Steamworks": steamworks, "Portals": portals,
+           "Undercroft": undercroft, "Finale": finale}
 
 
 def describe(L, name):
