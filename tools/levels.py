@@ -617,16 +617,6 @@ def _snake(lv, name, x, top=GROUND_TOP, right=False):
         lv.thing(inst("Snake", name, x, top))
 
 
-def _first_step(lv):
-    """A step near the spawn with the first creature on it: above the on-screen controls at
-    every screen shape, and the first jump of the level."""
-    lv.ground(-850, -450, top=-150)
-    lv.wobblet(-650, -150)
-
-
-_STEP = "p-650,-150 g-650 "
-
-
 def steamworks(L):
     """Steam pipe and snake, each met alone first; out along the works floor past pipes,
     presses, barriers and snakes, a spring up at the far end, and back along the gantry
@@ -636,16 +626,15 @@ def steamworks(L):
     g = GROUND_TOP
     lv.ground(-1100, 3200)
     lv.ground(3600, 16200)
-    for x0, x1 in ((-700, 1400), (2000, 5700), (7100, 9500), (10000, 12200), (12700, 14500),
+    for x0, x1 in ((-700, 200), (600, 1500), (2100, 5700), (7100, 9500), (10000, 12200), (12700, 14500),
                    (15100, 16200)):
         _upper(lv, x0, x1)
     lv.platform(6400, UPPER)
-    lv.platform(300, UPPER + 300)
-    lv.thing(inst("Diamond", "Diamond", 300, UPPER + 360))
+    lv.platform(-200, UPPER + 300)
+    lv.thing(inst("Diamond", "Diamond", -200, UPPER + 360))
     # The works floor, outward.
-    _first_step(lv)
-    lv.thing(inst("SteamPipe", "SteamPipe1", 500, g))
-    lv.thing(inst("Press", "Press1", 1700, g))
+    lv.thing(inst("SteamPipe", "SteamPipe1", 1300, g))
+    lv.thing(inst("Press", "Press1", 1950, g))
     lv.wobblet(2600)
     lv.thing(inst("Spikes", "Spikes1", 4400, g))
     lv.portal(6400)
@@ -663,24 +652,23 @@ def steamworks(L):
     _snake(lv, "Snake3", 13600, UPPER, right=True)
     lv.wobblet(12900, UPPER)
     lv.thing(inst("Spikes", "Spikes2", 11400, UPPER))
-    lv.thing(inst("SteamPipe", "SteamPipe3", 10600, UPPER))
     lv.thing(inst("Press", "Press3", 8300, UPPER))
     lv.wobblet(7400, UPPER)
     lv.thing(inst("ElectricBarrier", "Barrier3", 4000, UPPER))
     lv.thing(inst("Spikes", "Spikes3", 3000, UPPER))
     lv.wobblet(-400, UPPER)
-    first = (_STEP + "g0 OSteamPipe1/Jet oSteamPipe1/Jet p750,-350 g1100 OPress1/Head oPress1/Head "
-             "g2100 g2600 p3900,-350 p4700,-350 ")
+    first = ("g850 OSteamPipe1/Jet oSteamPipe1/Jet p1550,-350 OPress1/Head oPress1/Head "
+             "g2350 g2600 p3900,-350 p4700,-350 ")
     far = ("p6900,-350 g7400 OSnake1/Bite w20 p8200,-350 g8700 g8900 OBarrier1/Shock "
            "oBarrier1/Shock g9800 g10000 OSteamPipe2/Jet oSteamPipe2/Jet p10750,-350 g10600 "
            "OPress2/Head oPress2/Head g11600 g12200 OBarrier2/Shock oBarrier2/Shock g12900 "
            "OSnake2/Bite w20 p13700,-350 g14200 g14800 g15400 g15700 "
            # Back along the gantry, and down at its far end for the last of the works floor.
-           "p14300,400 g14100 OSnake3/Bite w20 p13200,400 g12900 p12000,400 p11100,400 g11000 "
-           "OSteamPipe3/Jet oSteamPipe3/Jet p10300,400 p9300,400 g8800 OPress3/Head "
+           "p14300,400 g14100 OSnake3/Bite w20 p13200,400 g12900 p12000,400 p11100,400 "
+           "p9300,400 g8800 OPress3/Head "
            "oPress3/Head g7800 g7400 p6400,400 p5500,400 g4500 OBarrier3/Shock oBarrier3/Shock "
-           "g3700 p2700,400 p1200,400 p300,700 g-400 g-850 g0 OSteamPipe1/Jet oSteamPipe1/Jet "
-           "p750,-350 g1100 OPress1/Head oPress1/Head g2100 p3900,-350 p4700,-350 ")
+           "g3700 p2700,400 p1400,400 p0,400 g-400 g400 g850 OSteamPipe1/Jet oSteamPipe1/Jet "
+           "p1550,-350 OPress1/Head oPress1/Head g2350 p3900,-350 p4700,-350 ")
     lv.route = first + far + "g6400"
     lv.split = first + "g6400 " + far + "g6400"
     return lv
@@ -704,7 +692,7 @@ def portals(L):
     lv = L("Portals", left=-1100, right=19600, spawn=-1000, bg=[0.78, 0.86, 0.98, 1],
            theme="mountains", seed=17)
     g = GROUND_TOP
-    for x0, x1 in ((-1100, 450), (750, 4400), (5600, 8050), (8350, 11300), (11700, 13150),
+    for x0, x1 in ((-1100, 1250), (1550, 4400), (5600, 8050), (8350, 11300), (11700, 13150),
                    (13450, 16350), (16650, 19600)):
         lv.ground(x0, x1)
     for x0, x1 in ((-700, 2200), (2800, 5400), (7600, 11200), (11800, 17700),
@@ -713,8 +701,8 @@ def portals(L):
     # A peak over the ridge, reached by a second lift.
     lv.ground(15780, 16700, top=UPPER + 400, bottom=UPPER + 250)
     # The heights of the mountain, outward.
-    _first_step(lv)
-    lv.thing(inst("MonsterPit", "Pit1", 600, g))
+    lv.thing(inst("MonsterPit", "Pit1", 1400, g))
+    lv.wobblet(1900)
     _drone(lv, "Drone1", [(2200, -130), (2800, -130), (2500, 40)])
     lv.wobblet(2500)
     _pads(lv, "PadA", "PadB", 4200, g + 50, 5800, g + 50)
@@ -742,7 +730,7 @@ def portals(L):
     lv.wobblet(3500, UPPER)
     _drone(lv, "Drone4", [(300, 580), (1300, 580), (800, 700)])
     lv.wobblet(-400, UPPER)
-    first = _STEP + "p1000,-350 g2500 g4200 w40 g6000 "
+    first = "p1800,-350 g2500 g4200 w40 g6000 "
     far = ("p7500,-350 p8600,-350 g9000 g10800 aDrone2,y350 p12000,-350 p13700,-350 g14500 "
            "p16800,-350 g17300 g17850 aLift/Platform,y-340 g18000 fLift/Platform,y70 "
            "p18600,400 g19200 "
@@ -750,7 +738,7 @@ def portals(L):
            "p17500,400 g15900 aLift2/Platform,y410 g15650 fLift2/Platform,y820 g16500 g15650 "
            "aLift2/Platform,y380 p14800,400 g13000 p11000,400 g10000 p9200,400 g7800 w40 g4900 "
            "p2000,400 g-400 g-850 "
-           "p1000,-350 g2500 g4200 w40 g6000 ")
+           "p1800,-350 g2500 g4200 w40 g6000 ")
     lv.route = first + far + "g7000"
     lv.split = first + "g7000 " + far + "g7000"
     return lv
@@ -795,8 +783,7 @@ def undercroft(L):
     lv.thing(inst("BonusArea", "BonusArea", (x0 + x1) // 2, -700,
                   {"BoxCollider": {"size": [x1 - x0, 300]}}))
     # The cave floor, outward.
-    _first_step(lv)
-    _pendulum(lv, "Pendulum1", 1000)
+    _pendulum(lv, "Pendulum1", 1700)
     lv.thing(inst("PingPongPlatform", "Ferry1", 3350, g - 30, _FROM_RIGHT))
     lv.wobblet(4300)
     lv.thing(inst("TurboZone", "Turbo1", 5700, g))
@@ -824,7 +811,7 @@ def undercroft(L):
     lv.wobblet(5000, UNDER_FLOOR)
     lv.wobblet(3000, UNDER_FLOOR)
     lv.thing(inst("SteamLift", "Lift", 4200, UNDER_FLOOR, _UNDERGROUND_STEAM))
-    first = (_STEP + _pendulum_pass("Pendulum1", 1000) + _ferry_pass("Ferry1", 3100, 3600) +
+    first = (_pendulum_pass("Pendulum1", 1700) + _ferry_pass("Ferry1", 3100, 3600) +
              "g4300 g5700 j7200 ")
     # A hop first: the turbo's push lasts until the next jump from the ground.
     far = ("j7100 p8300,-350 " + _pendulum_pass("Pendulum2", 9000) + _pendulum_pass("Pendulum3", 9800) +
