@@ -24,6 +24,7 @@
 #include "game/play/level_music.h"
 #include "game/play/level_sky.h"
 #include "game/play/minions_list.h"
+#include "game/play/pause_pages.h"
 #include "game/play/run_hooks.h"
 #include "game/play/sfx_vol.h"
 #include "game/player/character_controller.h"
@@ -62,6 +63,7 @@ void registerGameTypes() {
   t.add<KeyboardStick>();
   t.add<PressButton>();
   t.add<OnScreenControls>();
+  t.add<PausePages>();
   t.add<ThumbArea>();
   // Followers.
   t.add<MinionsData>();

@@ -15,7 +15,10 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "game/common/hub.h"
 #include "game/menus/control_settings_view.h"
+#include "game/play/game_master.h"
+#include "game/play/pause_pages.h"
 #include "game/player/control_settings.h"
 #include "game/player/left_joystick.h"
 #include "game/player/on_screen_controls.h"
@@ -253,6 +256,79 @@ TEST_F(Controls, VibrationFollowsTheSetting) {
     EXPECT_EQ(haptics.pulses(), on ? 1 : 0) << "one pulse for the jump";
     platform::Prefs::reset();
   }
+}
+
+// Mid-level, the pause window's controls page changes the settings, and the running controls
+// follow at once: laid out as a level started with them, and working from their new places.
+TEST_F(Controls, ThePauseWindowChangesTheRunningControlsAtOnce) {
+  const ControlSettings changed{140, 50, true, true, false};
+  Box startedRing, startedJump, startedRingArea;
+  {
+    ContentWorld fresh;  // a level started with the changed settings, for comparison
+    platform::Prefs::reset();
+    changed.store();
+    game::setStartLevel(0);
+    ASSERT_TRUE(fresh.world.loadSceneNow("GamePlay"));
+    for (int i = 0; i < 3; ++i) fresh.world.frame(1.0f / 60);
+    eng::SceneObject& r = *fresh.world.findByPath("/Canvas/JoystickHandler");
+    startedRing = boxOf(r);
+    startedRingArea = boxOf(*r.findChild("TouchArea"));
+    startedJump = boxOf(*fresh.world.findByPath("/Canvas/JumpButton"));
+    platform::Prefs::reset();
+  }
+  play({1280, 720}, ControlSettings{});
+  // The player drags the ring away first: the change puts it back in its place.
+  const Box authored = boxOf(ring());
+  const Vec2 centre{(authored.x0 + authored.x1) / 2, (authored.y0 + authored.y1) / 2};
+  pointer(eng::PointerSample::Down, centre);
+  pointer(eng::PointerSample::Move, {centre.x + 300, centre.y + 100});
+  pointer(eng::PointerSample::Up, {centre.x + 300, centre.y + 100});
+
+  auto& gm = *game::findHub(world)->find<game::GameMaster>();
+  gm.PauseGame();
+  frames(2);
+  auto& pages = *world.findByPath("/Canvas/PauseWindow")->find<game::PausePages>();
+  pages.ShowControls();
+  frames(1);
+  auto& view =
+      *world.findByPath("/Canvas/PauseWindow/ControlsPanel")->find<game::ControlSettingsView>();
+  view.sizeSlider->setValue(140);
+  view.opacitySlider->setValue(50);
+  view.ToggleLeftHanded();
+  view.ToggleFollowThumb();
+  view.ToggleVibration();
+  frames(1);
+  EXPECT_EQ(ControlSettings::load(), changed);
+  EXPECT_EQ(controls().settings(), changed) << "while still paused";
+  struct Pair {
+    const char* what;
+    Box now, started;
+  } pairs[] = {{"ring", boxOf(ring()), startedRing},
+               {"ring's touch area", boxOf(*ring().findChild("TouchArea")), startedRingArea},
+               {"jump button", boxOf(jump()), startedJump}};
+  for (const Pair& p : pairs) {
+    EXPECT_NEAR(p.now.x0, p.started.x0, 0.01f) << p.what;
+    EXPECT_NEAR(p.now.y0, p.started.y0, 0.01f) << p.what;
+    EXPECT_NEAR(p.now.x1, p.started.x1, 0.01f) << p.what;
+    EXPECT_NEAR(p.now.y1, p.started.y1, 0.01f) << p.what;
+  }
+  EXPECT_TRUE(stick().rightHalf);
+  EXPECT_TRUE(world.findByPath("/Canvas/ThumbArea")->activeSelf());
+  EXPECT_FALSE(platform::Haptics::of(world)->enabled());
+
+  gm.PauseGame();
+  frames(30);
+  EXPECT_NEAR(ring().find<eng::Image>()->color.a, 0.5f, 1e-4f);
+  // The joystick works from its new place: a press at its right edge steers right.
+  const Box r = boxOf(ring());
+  pointer(eng::PointerSample::Down, {r.x1 - 5, (r.y0 + r.y1) / 2});
+  EXPECT_GT(stick().inputVector.x, 0.9f);
+  pointer(eng::PointerSample::Up, {r.x1 - 5, (r.y0 + r.y1) / 2});
+  // The next pause opens on the first page again.
+  gm.PauseGame();
+  frames(2);
+  EXPECT_TRUE(world.findByPath("/Canvas/PauseWindow/Panel")->activeSelf());
+  EXPECT_FALSE(pages.showsControls());
 }
 
 // The settings view stores every change at once, and its preview shows the controls as the

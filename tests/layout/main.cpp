@@ -53,9 +53,13 @@ using layoutcheck::kScreens;
 using layoutcheck::Screen;
 
 // Pictures committed with the gallery page (small copies).
-const char* const kGalleryPicks[] = {"915x412-play",          "915x412-level-complete",
-                                     "640x360-reload-5",      "1024x768-level-select-1",
-                                     "2400x1080-notch-pause", "2520x1080-level-complete",
+const char* const kGalleryPicks[] = {"915x412-play",
+                                     "915x412-level-complete",
+                                     "640x360-reload-5",
+                                     "1024x768-level-select-1",
+                                     "2400x1080-notch-pause",
+                                     "915x412-pause-controls",
+                                     "2520x1080-level-complete",
                                      "412x915-play"};
 
 // HUD panels checked like controls, though they take no taps.
@@ -323,6 +327,11 @@ std::vector<std::string> Check::run() {
   tap("/Canvas/PauseButton");
   frames(30);
   stop("pause", {"/Canvas/PauseWindow/Panel"});
+  tap("/Canvas/PauseWindow/Panel/ControlsButton");
+  frames(10);
+  stop("pause-controls", {"/Canvas/PauseWindow/ControlsPanel"});
+  tap("/Canvas/PauseWindow/ControlsPanel/BackButton");
+  frames(10);
   tap("/Canvas/PauseWindow/Panel/ResumeButton");
   frames(30);
 

@@ -33,7 +33,9 @@ void LeftJoystick::describe(eng::TypeBuilder<LeftJoystick>& t) {
       .field("rightHalf", &LeftJoystick::rightHalf);
 }
 
-void LeftJoystick::onFirstFrame() {
+void LeftJoystick::onFirstFrame() { setUp(); }
+
+void LeftJoystick::setUp() {
   eng::Image* bg = object().find<eng::Image>();
   eng::SceneObject* knobObject = object().child(0);
   eng::Image* knob = knobObject ? knobObject->find<eng::Image>() : nullptr;

@@ -55,6 +55,11 @@ class LeftJoystick final : public eng::Component, public eng::PointerHandler {
   // the usable area allows (the ring that comes to the thumb).
   void centreOn(eng::Vec2 screen);
 
+  // The set-up of the first frame: the images, the corners and the pivot on the bottom-right
+  // corner, from the place the layout gives the background now. Run again when the layout
+  // changes (the player's control settings).
+  void setUp();
+
   void onFirstFrame() override;
   void onFrame() override;
   void onPointerDown(const eng::PointerEvent& e) override;

@@ -77,34 +77,51 @@ void OnScreenControls::describe(eng::TypeBuilder<OnScreenControls>& t) {
 void OnScreenControls::onCreate() {
   settings_ = ControlSettings::load();
   if (auto* haptics = eng::platform::Haptics::of(world())) haptics->setEnabled(settings_.vibration);
+  remember();
   apply();
 }
 
-void OnScreenControls::apply() {
-  // Runs as the scene is made, before the joystick's set-up takes its corners: sizes and sides
-  // change the authored layout, which the rest of the scene then works from.
-  const float s = settings_.scale();
+void OnScreenControls::remember() {
+  auto authored = [](eng::UiRect* r) {
+    return Authored{r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+  };
   eng::SceneObject* objects[2] = {joystick.get(), jumpButton.get()};
   for (std::size_t i = 0; i < 2; ++i) {
     Control& c = controls_[i];
+    c = Control{};
     c.object = objects[i];
-    c.images.clear();
     if (!c.object) continue;
-    if (eng::UiRect* r = c.object->find<eng::UiRect>()) {
-      r->sizeDelta = r->sizeDelta * s;
-      if (settings_.leftHanded) mirror(*r);
-    }
+    if (eng::UiRect* r = c.object->find<eng::UiRect>()) c.own = authored(r);
     if (eng::Image* img = c.object->find<eng::Image>()) c.images.push_back({img, img->color.a});
     for (eng::SceneObject* child : c.object->children()) {
       if (child->name() == kTouchArea) continue;
-      if (eng::UiRect* r = child->find<eng::UiRect>()) r->sizeDelta = r->sizeDelta * s;
+      if (eng::UiRect* r = child->find<eng::UiRect>()) c.parts.push_back(authored(r));
       if (eng::Image* img = child->find<eng::Image>()) c.images.push_back({img, img->color.a});
     }
   }
+  if (const LeftJoystick* stick = joystick ? joystick->find<LeftJoystick>() : nullptr)
+    stickPlaces_ = {stick->posLeft, stick->posRight, stick->posDown};
+}
+
+void OnScreenControls::apply() {
+  // From the authored layout each time: sizes and sides change it, and the rest of the scene
+  // (the joystick's set-up first) works from the result.
+  const float s = settings_.scale();
+  for (Control& c : controls_) {
+    if (eng::UiRect* r = c.own.rect) {
+      r->anchorMin = c.own.anchorMin;
+      r->anchorMax = c.own.anchorMax;
+      r->pivot = c.own.pivot;
+      r->anchoredPosition = c.own.anchoredPosition;
+      r->sizeDelta = c.own.sizeDelta * s;
+      if (settings_.leftHanded) mirror(*r);
+    }
+    for (const Authored& part : c.parts) part.rect->sizeDelta = part.sizeDelta * s;
+  }
   if (LeftJoystick* stick = joystick ? joystick->find<LeftJoystick>() : nullptr) {
-    stick->posLeft *= s;
-    stick->posRight *= s;
-    stick->posDown *= s;
+    stick->posLeft = stickPlaces_.x * s;
+    stick->posRight = stickPlaces_.y * s;
+    stick->posDown = stickPlaces_.z * s;
     stick->rightHalf = settings_.leftHanded;
   }
   if (ThumbArea* area = thumbArea ? thumbArea->find<ThumbArea>() : nullptr)
@@ -112,7 +129,24 @@ void OnScreenControls::apply() {
   if (thumbArea) thumbArea->setActive(settings_.followThumb);
 }
 
+void OnScreenControls::follow() {
+  const ControlSettings stored = ControlSettings::load();
+  if (stored == settings_) return;
+  settings_ = stored;
+  if (auto* haptics = eng::platform::Haptics::of(world())) haptics->setEnabled(settings_.vibration);
+  apply();
+  // Laid out now, so that the joystick's set-up and the touch areas work from the new places;
+  // a ring the player had dragged goes back to its place for the new size and side.
+  for (Control& c : controls_)
+    if (c.own.rect) c.own.rect->layout();
+  if (LeftJoystick* stick = joystick ? joystick->find<LeftJoystick>() : nullptr) {
+    stick->release();
+    stick->setUp();
+  }
+}
+
 void OnScreenControls::onLateFrame() {
+  follow();
   placeTouchAreas();
   placeThumbArea();
   fade();

@@ -12,7 +12,8 @@
 
 namespace eng {
 class Image;
-}
+class UiRect;
+}  // namespace eng
 
 namespace game {
 
@@ -32,7 +33,8 @@ class OnScreenControls final : public eng::Component {
   eng::Ref<eng::SceneObject> thumbArea;
   float fadeSeconds = 0.3f;  // from shown to faded out and back
 
-  // The settings in use (loaded as the scene starts).
+  // The settings in use: loaded as the scene starts and again whenever the stored ones change
+  // (the pause window's controls page), so a change shows at once.
   const ControlSettings& settings() const { return settings_; }
   // 1 while touch is the last input, going to 0 while keys or a gamepad are.
   float shown() const { return shown_; }
@@ -41,11 +43,20 @@ class OnScreenControls final : public eng::Component {
   void onLateFrame() override;
 
  private:
+  // A rectangle's authored layout, for laying it out again from scratch.
+  struct Authored {
+    eng::UiRect* rect = nullptr;
+    eng::Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  };
   struct Control {
     eng::SceneObject* object = nullptr;
     std::vector<std::pair<eng::Image*, float>> images;  // and their authored alphas
+    Authored own;
+    std::vector<Authored> parts;  // the children's rectangles, but the touch area's
   };
+  void remember();
   void apply();
+  void follow();
   void placeTouchAreas();
   void placeThumbArea();
   void fade();
@@ -53,6 +64,7 @@ class OnScreenControls final : public eng::Component {
   float shown_ = 1;
   bool touchedLast_ = true;
   std::array<Control, 2> controls_;
+  eng::Vec3 stickPlaces_{0, 0, 0};  // the joystick's authored posLeft, posRight, posDown
 };
 
 class LeftJoystick;
