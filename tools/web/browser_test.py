@@ -377,6 +377,62 @@ def notched_screen(p):
         fail(f"the joystick went down under the bottom inset: {plain} then {moved}")
 
 
+def place(p, path):
+    """Where an object's pivot is on the page, in CSS pixels from the top left."""
+    x, y = p.trace(path + ":Transform.position")[:2]
+    return (round(x / DPR), round(H - y / DPR))
+
+
+@case
+def thumb_stick_at_140(p):
+    """Mid-level, through the pause window's controls page: the controls at 140 % and the
+    joystick that follows the thumb, at once; then a press in the joystick's half well away
+    from the ring brings the ring under the finger, a drag from there runs the player right,
+    and the larger jump button jumps."""
+    ring, window = "/Canvas/JoystickHandler", "/Canvas/PauseWindow"
+    size = p.trace(ring + ":UiRect.sizeDelta")
+    x, top = place(p, "/Canvas/PauseButton")  # the pivot is its top edge
+    p.tap((x, top + 20))
+    p.until("the pause window", lambda: p.trace("/MainCamera:GameMaster.pauseGame"), bool, 10)
+    p.tap(place(p, window + "/Panel/ControlsButton"))
+    p.until("the controls page", lambda: p.trace(window + "/ControlsPanel:active"), bool, 5)
+    # The size slider dragged past its right end.
+    sx, sy = place(p, window + "/ControlsPanel/SizeSlider")
+    p.touch("touchStart", [(sx, sy, 1)])
+    for i in range(1, 6):
+        p.touch("touchMove", [(min(sx + i * 60, W - 1), sy, 1)])
+        time.sleep(0.03)
+    p.touch("touchEnd", [])
+    p.until("the controls at 140 % behind the window", lambda: p.trace(ring + ":UiRect.sizeDelta"),
+            lambda v: abs(v[0] - 1.4 * size[0]) < 0.5, 5)
+    p.tap(place(p, window + "/ControlsPanel/FollowThumb"))
+    p.until("the joystick following the thumb", lambda: p.trace("/Canvas/ThumbArea:active"),
+            bool, 5)
+    p.shot("level-controls-page.png")
+    p.tap(place(p, window + "/ControlsPanel/BackButton"))
+    p.until("the first page again", lambda: p.trace(window + "/Panel:active"), bool, 5)
+    p.tap(place(p, window + "/Panel/ResumeButton"))
+    p.until("the game resumed", lambda: p.trace("/MainCamera:GameMaster.pauseGame"),
+            lambda v: v is False, 10)
+
+    finger = at(0.3, 0.4)
+    p.touch("touchStart", [(*finger, 1)])
+    knob = p.until("the ring under the finger", lambda: place(p, ring + "/Knob"),
+                   lambda v: abs(v[0] - finger[0]) <= 2 and abs(v[1] - finger[1]) <= 2, 5)
+    for i in range(1, 7):
+        p.touch("touchMove", [(finger[0] + i * 12, finger[1], 1)])
+        time.sleep(0.03)
+    p.until("the player running right", p.velocity, lambda v: v[0] > 1, 10)
+    p.touch("touchEnd", [])
+    p.until("the player stopping", p.velocity, lambda v: abs(v[0]) < 0.5, 10)
+    p.touch("touchStart", [(*place(p, "/Canvas/JumpButton"), 2)])
+    p.until("the player jumping", p.velocity, lambda v: v[1] > 1, 10)
+    p.touch("touchEnd", [])
+    p.until("the player falling back", p.velocity, lambda v: v[1] <= 0, 10)
+    p.shot("level-thumb-stick.png")
+    print(f"browser-test: the ring came to the finger at {finger} (knob at {knob})")
+
+
 @case
 def returning_player(p):
     """Back to the menu by a reload: the returning player is not offered the reward again."""
