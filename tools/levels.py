@@ -63,27 +63,52 @@ THEMES = {
                 "wall": "sprites/factory_tower.svg", "sun": False},
 }
 
-ORDER = ["Hop", "Chain", "Prickles", "Cellar", "Lift", "Boing", "Overpass", "Warp", "Zap", "Crush",
-         "Dash", "Lurker", "Steamworks", "Portals", "Undercroft", "Finale"]
+ORDER = ["Level01", "Hop", "Level02", "Chain", "Level03", "Prickles", "Cellar", "Lift", "Boing",
+         "Overpass", "Warp", "Zap", "Crush", "Dash", "Lurker", "Steamworks", "Portals",
+         "Undercroft", "Finale"]
 
 # Split routes for the levels made by hand elsewhere (their full routes are in their replays).
-EXTRA_ROUTES = {
-    "Level01": "g300 p1100,-350 g1500 g700 g1500",
-    "Level02": "p250,-140 g250 p650,75 g650 p1050,400 g1050 g1250 w40 p2100,-350 g2700 g1800 g2700",
-    "Level03": "p-950,-110, g-960 p-700,140, g-700 p-1000,390, g-1000 p-720,640, g-720 p-470,890, "
-               "g-470 s60 g150 s500 g50 g850 p500,-700, g400 p950,-350 p1700,-350 g1900 g1400 g1900",
-}
+EXTRA_ROUTES = {}
+
+
+def level01(L):
+    """The first walk: three Wobblets on the meadow, a step, a mound over a gap, platforms up
+    to a high ledge (the camera rises with the player) and stepping stones to the portal."""
+    lv = L("Level01", left=-1100, right=11000, spawn=-700, bg=[0.55, 0.8, 0.98, 1], seed=1)
+    lv.ground(-1100, 1800)
+    # Beyond the widest view at the spawn, clear of the jump button.
+    lv.wobblet(600)
+    lv.ground(1800, 3400, top=-200)
+    lv.sign(1500, "jump")
+    lv.ground(2600, 3400, top=0)
+    lv.wobblet(3000, 0)
+    lv.ground(3800, 8000)
+    lv.platform(4500, -100)
+    lv.platform(5000, 150)
+    lv.ground(5400, 6600, top=450, bottom=250)
+    lv.wobblet(6300, 450)
+    lv.platform(8300, -250)
+    lv.ground(8600, 11000)
+    lv.portal(10300)
+    start = ("p1950,-200 g2400 p2750,0 g3000 g3380 p3950,-350 p4500,-100 p5000,150 p5500,450 "
+             "g6300 g6650 g7900 p8300,-250 p8750,-350 ")
+    lv.route = start + "g10300"
+    lv.split = ("p1950,-200 g2400 p2750,0 g3000 g3380 p3950,-350 g7900 p8300,-250 p8750,-350 "
+                "g10300 g8750 p8300,-250 p7850,-350 g4100 " + start[start.index("p4500"):] +
+                "g10300")
+    return lv
 
 
 def hop(L):
     """Jumps only, taught in order: a step up, a gap, platforms up to a high ledge over a
-    wider gap (the camera rises with the player), a pit, and a plateau whose portal stands
-    before the last creature."""
-    lv = L("Hop", left=-1100, right=7000, spawn=-800, bg=[0.62, 0.86, 0.96, 1], seed=2)
+    wider gap (the camera rises with the player), a pit, pillars up to a high tier that roofs
+    another pit, and a plateau whose portal stands before the last creature."""
+    lv = L("Hop", left=-1100, right=12000, spawn=-800, bg=[0.62, 0.86, 0.96, 1], seed=2)
     lv.ground(-1100, 1400)
-    lv.ground(300, 700, top=-200)
-    lv.sign(100, "jump")
-    lv.wobblet(500, -200)
+    # Nothing to see stands within the widest view at the spawn, where the controls sit.
+    lv.ground(600, 1000, top=-200)
+    lv.sign(420, "jump")
+    lv.wobblet(800, -200)
     lv.ground(1700, 3200)
     lv.wobblet(2000)
     lv.platform(2350, -100)
@@ -92,35 +117,129 @@ def hop(L):
     lv.ground(3000, 3700, top=400, bottom=200)
     lv.wobblet(3400, 400)
     lv.ground(3700, 4500)
-    lv.ground(4800, 7000)
-    lv.ground(5600, 7000, top=-150)
+    # Pillars, each a jump higher, up to a tier over a pit.
+    lv.ground(4800, 7300)
+    lv.ground(5400, 5600, top=-100)
+    lv.ground(5900, 6100, top=150)
+    lv.ground(6400, 6600, top=400)
+    lv.ground(6900, 8300, top=650, bottom=450)
+    lv.wobblet(8000, 650)
+    lv.ground(7900, 9400)
+    lv.ground(9800, 12000)
+    lv.ground(10600, 12000, top=-150)
     # A block to leap from, over the portal to the last creature.
-    lv.ground(5700, 5850, top=50, bottom=-150)
-    lv.wobblet(5100)
-    lv.portal(6150, -150)
-    lv.wobblet(6700, -150)
-    start = ("p500,-200 g650 g1100 p1900,-350 g2000 p2350,-100 p2750,150 p3200,400 g3400 g3690 "
-             "g3900 g4350 p5000,-350 g5100 p5650,-150 p5780,50 ")
-    lv.route = start + "p6550,-150 g6700 g6150"
-    lv.split = start + "g6150 g6700 g6150"
+    lv.ground(10700, 10850, top=50, bottom=-150)
+    lv.portal(11150, -150)
+    lv.wobblet(11700, -150)
+    start = ("p800,-200 g950 g1100 p1900,-350 g2000 p2350,-100 p2750,150 p3200,400 g3400 g3690 "
+             "g3900 g4350 p5000,-350 p5500,-100 p6000,150 p6500,400 p7000,650 g8000 g8330 "
+             "g9200 p10000,-350 p10650,-150 p10780,50 ")
+    lv.route = start + "p11550,-150 g11700 g11150"
+    lv.split = start + "g11150 g11700 g11150"
+    return lv
+
+
+def level02(L):
+    """Stepping stones up over two pits to a ridge that roofs the portal: the low way walks
+    into the portal with four, the ridge and the pillars beyond lead to three more."""
+    lv = L("Level02", left=-1600, right=9600, spawn=-1400, bg=[0.99, 0.84, 0.62, 1],
+           theme="mountains", seed=20)
+    lv.ground(-1600, 0)
+    lv.wobblet(-150)
+    lv.platform(250, -140)
+    lv.wobblet(250, -140)
+    lv.ground(400, 1200)
+    lv.platform(650, 75)
+    lv.wobblet(650, 75)
+    lv.platform(1050, 400)
+    lv.wobblet(1050, 400)
+    lv.ground(1600, 5000)
+    lv.ground(1500, 3300, top=650, bottom=450)
+    lv.wobblet(3000, 650)
+    lv.portal(2400)
+    lv.ground(3800, 4000, top=-100)
+    lv.platform(4400, 150)
+    lv.ground(4800, 5700, top=400, bottom=200)
+    lv.wobblet(5400, 400)
+    lv.ground(5500, 7600)
+    lv.wobblet(6700)
+    lv.ground(8000, 9600)
+    lv.ground(8600, 8800, top=-100)
+    lv.wobblet(9200)
+    up = "g-150 g-650 p250,-140 g250 p650,75 g650 p1050,400 g1050 "
+    far = ("g3320 g3600 p3900,-100 p4400,150 p4900,400 g5400 g5720 g6700 p8150,-350 p8700,-100 g9200 p8700,-100 "
+           "g8100 p7450,-350 p4900,-350 p3900,-100 g3300 g2400")
+    lv.route = up + "p1600,650 g3000 " + far
+    lv.split = (up + "g1300 g2400 p1100,-350 p250,-140 " + up[up.index("p650"):] +
+                "p1600,650 g3000 " + far)
     return lv
 
 
 def chain(L):
-    lv = L("Chain", left=-1100, right=3900, spawn=-800, bg=[0.98, 0.9, 0.68, 1], theme="mountains",
+    """Build a long chain: hills either side of a portal in a dip, platforms up to a bridge
+    with two Wobblets, and two more past a pillar; leap over the portal on the way out and
+    walk into it with all six on the way back."""
+    lv = L("Chain", left=-1100, right=9600, spawn=-800, bg=[0.98, 0.9, 0.68, 1], theme="mountains",
            seed=3)
-    lv.ground(-1100, 3900)
-    lv.platform(3450, -150)
-    lv.wobblet(-300)
-    lv.wobblet(400)
-    lv.wobblet(2300)
-    lv.wobblet(2900)
-    lv.wobblet(3450, -150)
-    lv.portal(1400)
-    lv.sign(900, "jump")
-    # Over the portal in one leap to keep the first two in the chain.
-    lv.route = "g700 p1800,-350 g3000 p3450,-150 g1400"
-    lv.split = "g1400 g3000 p3450,-150 g1400"
+    lv.ground(-1100, 9600)
+    lv.ground(800, 2300, top=-150)
+    lv.wobblet(1300, -150)
+    lv.wobblet(2000, -150)
+    lv.portal(2600)
+    lv.ground(2900, 4200, top=-150)
+    lv.sign(3100, "jump", -150)
+    lv.platform(4550, 50)
+    lv.platform(4950, 300)
+    lv.ground(5250, 7400, top=550, bottom=350)
+    lv.wobblet(5600, 550)
+    lv.wobblet(7100, 550)
+    lv.ground(7900, 8100, top=-150)
+    lv.wobblet(8700)
+    lv.wobblet(9200)
+    out = "g3000 g4150 p4550,50 p4950,300 p5350,550 g7100 g7420 p7700,-350 p8000,-150 p8400,-350 "
+    back = "g9200 p8000,-150 p7600,-350 g4300 p4100,-150 g2600"
+    lv.route = "p900,-150 g1300 g2000 p3000,-150 " + out + back
+    lv.split = "p900,-150 g1300 g2000 g2600 p3000,-150 " + out + back
+    return lv
+
+
+def level03(L):
+    """A tower of platforms beside the spawn, a hole into a cellar with two Wobblets, the portal
+    past it, then a taller tower up to a bridge high over the ground and a stepping stone over
+    a pit to the last creature; the camera follows the player up and down."""
+    lv = L("Level03", left=-1400, right=8600, spawn=-1200, bg=[0.17, 0.14, 0.22, 1], theme="cave",
+           free_view=True, bonus_down=True, seed=21)
+    for x, top in ((-950, -110), (-650, 140), (-1050, 390), (-700, 640), (-430, 890)):
+        lv.platform(x, top)
+    lv.wobblet(-650, 140)
+    lv.wobblet(-430, 890)
+    # The hole from 200 to 900 drops into a room under the ground, left by a step.
+    lv.ground(-1400, 200, bottom=-750)
+    lv.ground(900, 6400, bottom=-750)
+    lv.rock(-1400, -200, -750, -1550)
+    lv.rock(-200, 1000, -1050, -1650)
+    lv.rock(1000, 8600, -750, -1550)
+    lv.back_wall(-200, 1000, -1050, -750)
+    lv.platform(450, -700)
+    lv.wobblet(50, -1050)
+    lv.wobblet(950, -1050)
+    lv.wobblet(1400)
+    lv.portal(1900)
+    for i, top in enumerate((-100, 150, 400, 650, 900, 1150)):
+        lv.platform(3300 if i % 2 == 0 else 3700, top)
+    lv.wobblet(3700, 1150)
+    lv.ground(4000, 6000, top=1150, bottom=950)
+    lv.wobblet(5800, 1150)
+    lv.platform(6700, -250)
+    lv.ground(7000, 8600, bottom=-750)
+    lv.wobblet(7800)
+    tower = ("p-950,-110, g-960 p-700,140, g-700 p-1000,390, g-1000 p-720,640, g-720 p-470,890, "
+             "g-470 s60 g150 s300 g50 g950 g780 p560,-700, g500 p1050,-350 g1400 ")
+    climb = ("g3000 p3300,-100 p3700,150 p3300,400 p3700,650 p3300,900 p3700,1150 g3700 "
+             "p4100,1150 g5800 g6050 g6300 p6700,-250 p7100,-350 g7800 g7100 p6700,-250 "
+             "p6350,-350 g1900")
+    lv.route = tower + "p2300,-350 " + climb
+    lv.split = tower + "g1900 p2300,-350 " + climb
     return lv
 
 
@@ -825,7 +944,8 @@ def undercroft(L):
     return lv
 
 
-_MAKERS = {"Hop": hop, "Chain": chain, "Prickles": prickles, "Cellar": cellar, "Lift": lift,
+_MAKERS = {"Level01": level01, "Hop": hop, "Level02": level02, "Chain": chain, "Level03": level03,
+           "Prickles": prickles, "Cellar": cellar, "Lift": lift,
            "Boing": boing, "Overpass": overpass, "Warp": warp, "Zap": zap, "Crush": crush,
            "Dash": dash, "Lurker": lurker, "Steamworks": steamworks, "Portals": portals,
            "Undercroft": undercroft, "Finale": finale}

@@ -118,11 +118,13 @@ read_only() {
 full_disk() {
   # Level 1 played through, then the level-complete window's next-level control (where
   # Level01-next takes it), which writes the level record.
-  awk '/^(expect|frames) / { next }
-       /^frame / && !done { print "frames 1100"; print "expect level == 2"; done = 1 }
+  # The tap comes two seconds after the replay's own end, once the window has counted the score.
+  awk '/^frames / { n = $2; next }
+       /^expect / { next }
+       /^frame / && !done { print "frames " n + 224; print "expect level == 2"; done = 1 }
        { print }
-       END { print "frame 1000"; print "pointer down 1 793 127"
-             print "frame 1002"; print "pointer up 1 793 127" }' \
+       END { print "frame " n + 124; print "pointer down 1 793 127"
+             print "frame " n + 126; print "pointer up 1 793 127" }' \
     "$replays/Hop.replay" >"$work/hop-next.replay"
   local out
   out=$(unshare -rm bash -c '
