@@ -76,10 +76,10 @@ def level01(L):
     to a high ledge (the camera rises with the player) and stepping stones to the portal."""
     lv = L("Level01", left=-1100, right=11000, spawn=-700, bg=[0.55, 0.8, 0.98, 1], seed=1)
     lv.ground(-1100, 1800)
-    # Beyond the widest view at the spawn, clear of the jump button.
-    lv.wobblet(600)
+    # The first things to see wait beyond the widest view the camera sweeps at the start.
+    lv.wobblet(1300)
     lv.ground(1800, 3400, top=-200)
-    lv.sign(1500, "jump")
+    lv.sign(1650, "jump")
     lv.ground(2600, 3400, top=0)
     lv.wobblet(3000, 0)
     lv.ground(3800, 8000)
@@ -104,11 +104,11 @@ def hop(L):
     wider gap (the camera rises with the player), a pit, pillars up to a high tier that roofs
     another pit, and a plateau whose portal stands before the last creature."""
     lv = L("Hop", left=-1100, right=12000, spawn=-800, bg=[0.62, 0.86, 0.96, 1], seed=2)
-    lv.ground(-1100, 1400)
-    # Nothing to see stands within the widest view at the spawn, where the controls sit.
-    lv.ground(600, 1000, top=-200)
-    lv.sign(420, "jump")
-    lv.wobblet(800, -200)
+    # The first things to see wait beyond the widest view the camera sweeps at the start.
+    lv.ground(-1100, 1500)
+    lv.ground(1100, 1500, top=-200)
+    lv.wobblet(1300, -200)
+    lv.sign(1440, "jump", -200)
     lv.ground(1700, 3200)
     lv.wobblet(2000)
     lv.platform(2350, -100)
@@ -131,7 +131,7 @@ def hop(L):
     lv.ground(10700, 10850, top=50, bottom=-150)
     lv.portal(11150, -150)
     lv.wobblet(11700, -150)
-    start = ("p800,-200 g950 g1100 p1900,-350 g2000 p2350,-100 p2750,150 p3200,400 g3400 g3690 "
+    start = ("p1200,-200 g1300 p1900,-350 g2000 p2350,-100 p2750,150 p3200,400 g3400 g3690 "
              "g3900 g4350 p5000,-350 p5500,-100 p6000,150 p6500,400 p7000,650 g8000 g8330 "
              "g9200 p10000,-350 p10650,-150 p10780,50 ")
     lv.route = start + "p11550,-150 g11700 g11150"
@@ -141,37 +141,38 @@ def hop(L):
 
 def level02(L):
     """Stepping stones up over two pits to a ridge that roofs the portal: the low way walks
-    into the portal with four, the ridge and the pillars beyond lead to three more."""
-    lv = L("Level02", left=-1600, right=9600, spawn=-1400, bg=[0.99, 0.84, 0.62, 1],
+    into the portal with four, the ridge and the pillars beyond lead to four more."""
+    lv = L("Level02", left=-800, right=11000, spawn=-200, bg=[0.99, 0.84, 0.62, 1],
            theme="mountains", seed=20)
-    lv.ground(-1600, 0)
-    lv.wobblet(-150)
-    lv.platform(250, -140)
-    lv.wobblet(250, -140)
-    lv.ground(400, 1200)
-    lv.platform(650, 75)
-    lv.wobblet(650, 75)
-    lv.platform(1050, 400)
-    lv.wobblet(1050, 400)
-    lv.ground(1600, 5000)
-    lv.ground(1500, 3300, top=650, bottom=450)
-    lv.wobblet(3000, 650)
-    lv.portal(2400)
-    lv.ground(3800, 4000, top=-100)
-    lv.platform(4400, 150)
-    lv.ground(4800, 5700, top=400, bottom=200)
-    lv.wobblet(5400, 400)
-    lv.ground(5500, 7600)
-    lv.wobblet(6700)
-    lv.ground(8000, 9600)
-    lv.ground(8600, 8800, top=-100)
-    lv.wobblet(9200)
-    up = "g-150 g-650 p250,-140 g250 p650,75 g650 p1050,400 g1050 "
-    far = ("g3320 g3600 p3900,-100 p4400,150 p4900,400 g5400 g5720 g6700 p8150,-350 p8700,-100 g9200 p8700,-100 "
-           "g8100 p7450,-350 p4900,-350 p3900,-100 g3300 g2400")
-    lv.route = up + "p1600,650 g3000 " + far
-    lv.split = (up + "g1300 g2400 p1100,-350 p250,-140 " + up[up.index("p650"):] +
-                "p1600,650 g3000 " + far)
+    # The first Wobblet waits beyond the widest view the camera sweeps at the start.
+    lv.ground(-800, 1400)
+    lv.wobblet(1250)
+    lv.platform(1650, -140)
+    lv.wobblet(1650, -140)
+    lv.ground(1800, 2600)
+    lv.platform(2050, 75)
+    lv.wobblet(2050, 75)
+    lv.platform(2450, 400)
+    lv.wobblet(2450, 400)
+    lv.ground(3000, 6400)
+    lv.ground(2900, 4700, top=650, bottom=450)
+    lv.wobblet(4400, 650)
+    lv.portal(3800)
+    lv.ground(5200, 5400, top=-100)
+    lv.platform(5800, 150)
+    lv.ground(6200, 7100, top=400, bottom=200)
+    lv.wobblet(6800, 400)
+    lv.ground(6900, 9000)
+    lv.wobblet(8100)
+    lv.ground(9400, 11000)
+    lv.ground(10000, 10200, top=-100)
+    lv.wobblet(10600)
+    up = "g1250 g750 p1650,-140 g1650 p2050,75 g2050 p2450,400 g2450 "
+    far = ("g4720 g5000 p5300,-100 p5800,150 p6300,400 g6800 g7120 g8100 p9550,-350 "
+           "p10100,-100 g10600 p10100,-100 g9500 p8850,-350 p6300,-350 p5300,-100 g4700 g3800")
+    lv.route = up + "p3000,650 g4400 " + far
+    lv.split = (up + "g2700 g3800 p2500,-350 p1650,-140 " + up[up.index("p2050"):] +
+                "p3000,650 g4400 " + far)
     return lv
 
 
@@ -211,7 +212,8 @@ def level03(L):
            free_view=True, bonus_down=True, seed=21)
     for x, top in ((-950, -110), (-650, 140), (-1050, 390), (-700, 640), (-430, 890)):
         lv.platform(x, top)
-    lv.wobblet(-650, 140)
+    # Up the tower, above the controls' reach while the camera settles at the spawn.
+    lv.wobblet(-1050, 390)
     lv.wobblet(-430, 890)
     # The hole from 200 to 900 drops into a room under the ground, left by a step.
     lv.ground(-1400, 200, bottom=-750)
