@@ -277,39 +277,50 @@ class MapOrFile(Sandbox):
     def maker(self):
         return tiled.Maker(Level, levels.THEMES)
 
+    def hand_built(self):
+        """A level made by hand (its map holds every object), whichever are left of them."""
+        for f in sorted(os.listdir(tiled.MAPS)):
+            if f.endswith(".tmj"):
+                m = self.map(f[:-4])
+                if {"name": "drawScenery", "type": "bool", "value": False} in m["properties"]:
+                    return f[:-4]
+        self.fail("no level made by hand is left: give these tests one of their own")
+
     def test_the_changed_side_wins(self):
-        m = self.map("Level02")
+        name = self.hand_built()
+        m = self.map(name)
         objects(m, "Wobblet")[0]["x"] += 50
-        self.save("Level02", m)
-        self.maker().from_map("Level02")
-        self.assertEqual(child(self.level_file("Level02"), "W1")["position"][0],
+        self.save(name, m)
+        self.maker().from_map(name)
+        self.assertEqual(child(self.level_file(name), "W1")["position"][0],
                          objects(m, "Wobblet")[0]["x"])
 
-        level = self.level_file("Level02")
+        level = self.level_file(name)
         child(level, "W2")["position"][0] += 70
-        with open(os.path.join(tiled.CONTENT, "levels", "Level02.json"), "w") as f:
+        with open(os.path.join(tiled.CONTENT, "levels", name + ".json"), "w") as f:
             json.dump(level, f)
-        self.maker().from_map("Level02")
-        self.assertEqual(objects(self.map("Level02"), name="W2")[0]["x"],
+        self.maker().from_map(name)
+        self.assertEqual(objects(self.map(name), name="W2")[0]["x"],
                          child(level, "W2")["position"][0])
 
     def test_both_changed_is_refused_and_loses_neither(self):
-        m = self.map("Level02")
+        name = self.hand_built()
+        m = self.map(name)
         objects(m, "Wobblet")[0]["x"] += 50
         map_text = json.dumps(m)
-        self.save("Level02", map_text)
-        level = self.level_file("Level02")
+        self.save(name, map_text)
+        level = self.level_file(name)
         child(level, "W2")["position"][0] += 70
         file_text = json.dumps(level)
-        with open(os.path.join(tiled.CONTENT, "levels", "Level02.json"), "w") as f:
+        with open(os.path.join(tiled.CONTENT, "levels", name + ".json"), "w") as f:
             f.write(file_text)
         maker = self.maker()
-        maker.from_map("Level02")
+        maker.from_map(name)
         self.assertEqual(len(maker.errors), 1)
         self.assertIn("were both changed", maker.errors[0])
-        with open(os.path.join(tiled.MAPS, "Level02.tmj")) as f:
+        with open(os.path.join(tiled.MAPS, name + ".tmj")) as f:
             self.assertEqual(f.read(), map_text)
-        with open(os.path.join(tiled.CONTENT, "levels", "Level02.json")) as f:
+        with open(os.path.join(tiled.CONTENT, "levels", name + ".json")) as f:
             self.assertEqual(f.read(), file_text)
 
     def test_a_changed_description_writes_its_map_again(self):
