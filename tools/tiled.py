@@ -1316,10 +1316,11 @@ class Maker:
         _write_if_changed(_level_path(name), level_text(level))
         return from_map
 
-    def from_map(self, name, drawn_only=False):
+    def from_map(self, name, drawn_only=False, listed=True):
         """A level without a description: its map and its file, whichever changed, make the
         other; both changed since they last matched is an error. With `drawn_only` the map
-        makes the level whatever its file holds."""
+        makes the level whatever its file holds. The map of a level that is in no list and
+        whose file was removed makes nothing until it is changed."""
         path = _map_path(name)
         file_level = _read_level(name)
         if not os.path.exists(path):
@@ -1336,6 +1337,13 @@ class Maker:
             self._refresh(path, map_level)
             return lv
         map_changed = _changed_in_tiled(path)
+        if (file_level is None and not listed and not map_changed
+                and level_hash(map_level) == stored):
+            self.warnings.append(
+                f"{shown(path)}: its level is in no list and content/levels/{name}.json was "
+                f"removed, so the map makes nothing: remove it too, or change it in Tiled to "
+                f"make the level again")
+            return None
         file_changed = (file_level is not None and level_hash(file_level) != stored
                         and not drawn_only)
         if file_changed and map_changed:

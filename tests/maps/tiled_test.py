@@ -323,6 +323,17 @@ class MapOrFile(Sandbox):
         with open(os.path.join(tiled.CONTENT, "levels", name + ".json")) as f:
             self.assertEqual(f.read(), file_text)
 
+    def test_a_removed_level_is_not_made_again_from_its_map(self):
+        os.remove(os.path.join(tiled.CONTENT, "levels", "Level02.json"))
+        maker = self.maker()
+        maker.from_map("Level02", listed=False)
+        self.assertIn("so the map makes nothing", maker.warnings[0])
+        self.assertFalse(os.path.exists(os.path.join(tiled.CONTENT, "levels", "Level02.json")))
+        # A copy under a new name is a new level.
+        shutil.copy(os.path.join(tiled.MAPS, "Level02.tmj"), os.path.join(tiled.MAPS, "New.tmj"))
+        self.maker().from_map("New", listed=False)
+        self.assertEqual(self.level_file("New")["template"]["name"], "New")
+
     def test_a_changed_description_writes_its_map_again(self):
         def describe(L, name):
             lv = levels.describe(L, name)
