@@ -40,6 +40,7 @@
 #include "game/props/follow_path.h"
 #include "game/props/hazards.h"
 #include "game/props/movement_path.h"
+#include "game/props/prop_sound.h"
 #include "game/props/scale_tp.h"
 #include "game/props/spark.h"
 #include "game/props/venom_part.h"
@@ -114,6 +115,7 @@ void registerGameTypes() {
   t.add<Teleport>();
   t.add<Spark>();
   t.add<Diamond>();
+  t.add<PropSound>();
   t.add<CloudsLimits>();
   t.add<Cloud>();
   t.add<BeeFlip>();
