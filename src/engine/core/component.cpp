@@ -32,11 +32,11 @@ bool Component::isActiveAndEnabled() const {
          !object_->destroyed_;
 }
 
-void Component::invoke(std::string_view operation, float delay) {
-  const OpInfo* op = type_ ? type_->op(operation) : nullptr;
+void Component::invokeMember(const MemberKey& member, float delay) {
+  const OpInfo* op = type_ ? type_->op(member) : nullptr;
   if (!op) {
-    log::error(std::string(type_ ? type_->name : "?") + " has no operation named \"" +
-               std::string(operation) + "\"");
+    log::error(std::string(type_ ? type_->name : "?") +
+               " was asked for a delayed call of a member it does not register as an operation");
     return;
   }
   world().scheduleCall(*this, *op, delay);

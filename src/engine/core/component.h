@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <string_view>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -32,9 +32,14 @@ class Component : public Lifetime {
   // Enabled, on an object active in the hierarchy, created and not being destroyed.
   bool isActiveAndEnabled() const;
 
-  // Runs the operation of this component named `operation` after `delay` seconds of game time.
-  // Every call schedules one more run; none replaces another.
-  void invoke(std::string_view operation, float delay);
+  // Runs operation `fn` of this component after `delay` seconds of game time: a member its type
+  // registers as an operation (TypeBuilder::op), so renaming either breaks the build, not the
+  // game. Every call schedules one more run; none replaces another.
+  template <class C>
+  void invoke(void (C::*fn)(), float delay) {
+    static_assert(std::is_base_of_v<Component, C>);
+    invokeMember(memberKey(fn), delay);
+  }
   // Starts a timed routine: it runs at once up to its first wait.
   void startRoutine(Routine routine);
   void stopAllRoutines();
@@ -56,6 +61,8 @@ class Component : public Lifetime {
   virtual void onStateEntered(AnimState&) {}
 
  private:
+  void invokeMember(const MemberKey& member, float delay);
+
   friend class SceneObject;
   friend class World;
   friend struct Wait;
@@ -79,6 +86,14 @@ class Component : public Lifetime {
   std::vector<RoutineSlot> routines_;
   std::uint64_t runningRoutine_ = 0;
 };
+
+template <class C>
+MemberKey memberKey(void (C::*fn)()) {
+  static_assert(sizeof fn == sizeof(MemberKey));
+  MemberKey key;
+  std::memcpy(key.data(), &fn, sizeof fn);
+  return key;
+}
 
 template <class T>
 constexpr std::uint32_t hooksOf() {
@@ -119,7 +134,8 @@ class TypeBuilder {
   TypeBuilder& field(const char* name, F T::*member, Check check);
   // Parameterless operation, callable from content bindings and delayed calls.
   TypeBuilder& op(const char* name, void (T::*fn)()) {
-    info_.ops.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    info_.ops.push_back(
+        {name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, memberKey<T>(fn)});
     return *this;
   }
 

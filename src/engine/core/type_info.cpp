@@ -16,6 +16,12 @@ const OpInfo* TypeInfo::op(std::string_view n) const {
   return nullptr;
 }
 
+const OpInfo* TypeInfo::op(const MemberKey& member) const {
+  for (auto& o : ops)
+    if (o.member == member) return &o;
+  return nullptr;
+}
+
 void TypeRegistry::addInfo(const TypeInfo& info) {
   if (!find(info.name)) types_.push_back(&info);
 }

@@ -2,6 +2,7 @@
 // What each component type says about itself: authored fields, operations and the hooks it uses.
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,9 +42,14 @@ struct FieldInfo {
   std::function<nlohmann::json(const Component&)> write;
 };
 
+// The bytes of a parameterless member function of a component type: how code names an operation
+// (`invoke(&Type::Member, delay)`) without repeating the name its content knows it by.
+using MemberKey = std::array<unsigned char, sizeof(void (Component::*)())>;
+
 struct OpInfo {
   std::string name;
   std::function<void(Component&)> call;
+  MemberKey member{};
 };
 
 struct TypeInfo {
@@ -56,6 +62,7 @@ struct TypeInfo {
 
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
+  const OpInfo* op(const MemberKey& member) const;
 };
 
 template <class T>

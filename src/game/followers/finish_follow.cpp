@@ -23,7 +23,7 @@ void FinishFollow::describe(eng::TypeBuilder<FinishFollow>& t) {
 void FinishFollow::onEnable() {
   img = object().find<eng::SpriteRenderer>();
   shrink = false;
-  invoke("ScaleDown", 0.3f);
+  invoke(&FinishFollow::ScaleDown, 0.3f);
 }
 
 void FinishFollow::ScaleDown() { shrink = true; }

@@ -167,7 +167,7 @@ void MinionsData::checkCompletion(const GameMaster& gm) {
   if (gm.minionsCount <= 0 || finishedMinions != gm.minionsCount) return;
   const CharacterController2D* pc = gm.player.find<CharacterController2D>();
   if (pc && pc->dealDamage) return;
-  invoke("LevelComplete", 0.5f);
+  invoke(&MinionsData::LevelComplete, 0.5f);
 }
 
 void MinionsData::setText(eng::Ref<eng::Text>& cache, const char* objectName) {
@@ -190,7 +190,7 @@ void MinionsData::writeCounters() {
 void MinionsData::LevelComplete() {
   GameMaster* gm = controller();
   if (!gm || (gm->levelCompleteWin && gm->levelCompleteWin->activeInHierarchy())) return;
-  invoke("LCSFX", 0.8f);
+  invoke(&MinionsData::LCSFX, 0.8f);
   gm->levelComplete = true;
   ++completionRequests_;
 }

@@ -15,7 +15,7 @@ void WobbletSFX::PlaySFX() {
   rnd = world().random().range(0, static_cast<int>(wobblet.size()));
   auto* cheer = object().find<eng::AudioSource>();
   if (cheer && rnd < static_cast<int>(wobblet.size())) cheer->clip = wobblet[rnd];
-  invoke("Cheer", 0.3f);
+  invoke(&WobbletSFX::Cheer, 0.3f);
   const float pitch = world().random().range(0.8f, 1.2f);
   if (auto* pop = childComponent<eng::AudioSource>(&object(), 0)) {
     pop->pitch = pitch;

@@ -27,7 +27,7 @@ void DiamondsAdded::onEnable() {
   realClock_ = hiddenAt_ = 0;
   realPending_ = 0;
   // Delayed calls wait while game time stands still; the frame hook times such a cycle.
-  if (!realTime_) invoke("Hide", delay);
+  if (!realTime_) invoke(&DiamondsAdded::Hide, delay);
   if (eng::Text* t = txt.get()) {
     eng::Color c = eng::toColor(curCol);
     c.a = 0;
@@ -77,7 +77,7 @@ void DiamondsAdded::step(float dt) {
 void DiamondsAdded::Hide() {
   disappear = true;
   hiddenAt_ = realClock_;
-  if (!realTime_) invoke("Disable", 2.0f);
+  if (!realTime_) invoke(&DiamondsAdded::Disable, 2.0f);
 }
 
 void DiamondsAdded::Disable() {
@@ -144,7 +144,7 @@ void Fade::onFirstFrame() {
   if (!fadeIn)
     startFadeOut = true;
   else
-    invoke("ActivateFadeIn", delayFadeIn);
+    invoke(&Fade::ActivateFadeIn, delayFadeIn);
 }
 
 void Fade::ActivateFadeOut() {
@@ -167,7 +167,7 @@ void Fade::onStep() {
   } else if (startFadeIn) {
     c.a += 0.03f;
     visual::setColor(o, c);
-    if (c.a >= 1) invoke("ActivateFadeOut", delayFadeOut);
+    if (c.a >= 1) invoke(&Fade::ActivateFadeOut, delayFadeOut);
   }
 }
 

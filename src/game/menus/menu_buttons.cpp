@@ -31,7 +31,7 @@ void MenuButtons::onCreate() { mainCam.reset(world().findWithTag(kHubTag)); }
 
 void MenuButtons::ShowHide() {
   hide = !hide;
-  invoke("HidePortal", 0.1f);
+  invoke(&MenuButtons::HidePortal, 0.1f);
 }
 
 void MenuButtons::LoadLevelSelect() {

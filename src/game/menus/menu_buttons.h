@@ -34,7 +34,7 @@ class MenuButtons final : public eng::Component {
 
   void Settings() { hideSettings = !hideSettings; }
   void ShowHide();
-  void PlayBtn() { invoke("LoadLevelSelect", 0.5f); }
+  void PlayBtn() { invoke(&MenuButtons::LoadLevelSelect, 0.5f); }
   void LoadLevelSelect();
   void HidePortal();
   void ShowPortal();

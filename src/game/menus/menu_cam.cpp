@@ -37,7 +37,7 @@ void MenuCam::onEnable() {
   world().time().setTimeScale(1);
 }
 
-void MenuCam::Settings() { invoke("Set", 0.5f); }
+void MenuCam::Settings() { invoke(&MenuCam::Set, 0.5f); }
 
 void MenuCam::Set() {
   settings = true;

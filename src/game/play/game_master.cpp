@@ -164,7 +164,7 @@ void GameMaster::musicStep() {
     // One call per frame; while the clock stands still they would all fall due together.
     const double due = world().time().clockExact() + kUnfadeDelay;
     if (due != unfadeDue) {
-      invoke("UnfadeMusic", kUnfadeDelay);
+      invoke(&GameMaster::UnfadeMusic, kUnfadeDelay);
       unfadeDue = due;
     }
   }
@@ -269,7 +269,7 @@ void GameMaster::completion() {
   if (const MinionsList* level = curLevel ? curLevel->find<MinionsList>() : nullptr)
     if (eng::SceneObject* portal = level->portal.get())
       if (PortalAnim* anim = portal->find<PortalAnim>()) anim->hide = true;
-  invoke("ShowLC", 0.5f);
+  invoke(&GameMaster::ShowLC, 0.5f);
   if (const MinionsData* roster = object().find<MinionsData>()) scoreCount = roster->score;
   if (eng::platform::Prefs::get().has(recordKey())) secondPlay = true;
   levelComplete = false;

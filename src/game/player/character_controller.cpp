@@ -122,7 +122,7 @@ void CharacterController2D::onFrame() {
       dmgsnd = true;
     }
     setAnim(false, false, true);
-    invoke("ReloadScene", 1.0f);
+    invoke(&CharacterController2D::ReloadScene, 1.0f);
     damageAnim = false;
     velocity.y = jumpVelocity();
   } else if (!dealDamage && grounded) {

@@ -99,7 +99,7 @@ void CharacterController2D::startTeleport(eng::SceneObject& zone) {
   play(hubSound(gameMaster, hub::kTeleportSound));
   if (auto* arrival = destination->find<game::Teleport>()) arrival->active = false;
   if (auto* effect = object().find<ScaleTP>()) effect->setEnabled(true);
-  invoke("Teleport", kTeleportDelay);
+  invoke(&CharacterController2D::Teleport, kTeleportDelay);
   pad->Spark();
   tpPos = destination->position();
   tpPad_.reset(destination);

@@ -94,7 +94,7 @@ void DailyReward::ClaimReward() {
       t->text = std::string("+").append(std::to_string(rewardInt));
   }
   if (SaveData* data = SaveData::gameData.get()) data->diamonds += rewardInt;
-  invoke("Claim", 1.5f);
+  invoke(&DailyReward::Claim, 1.5f);
   hideClaimBtn = true;
   setClaimPulsing(false);
 }

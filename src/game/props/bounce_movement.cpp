@@ -38,7 +38,7 @@ void BounceMovement::onStep() {
   self.setLocalScale(px < self.position().x ? eng::Vec3{-1, 1, 1} : eng::Vec3{1, 1, 1});
   if (jump) {
     self.setLocalPosition(eng::approach(self.localPosition(), jumpPos, dt, 2));
-    invoke("Land", 1.0f);
+    invoke(&BounceMovement::Land, 1.0f);
   }
 }
 

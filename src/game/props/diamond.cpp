@@ -22,7 +22,7 @@ void Diamond::describe(eng::TypeBuilder<Diamond>& t) {
 }
 
 void Diamond::onEnable() {
-  invoke("Check", 1.0f);
+  invoke(&Diamond::Check, 1.0f);
   gameMaster.reset(findHub(world()));
 }
 

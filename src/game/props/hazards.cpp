@@ -32,9 +32,9 @@ void Snake::onFrame() {
       venom->setLocalPosition({-2.7f, 74.2f, 0});
       part.reset(venom->findInChildren<eng::ParticleSystem>());
     }
-  invoke("SpawnVenom", 2.0f);
+  invoke(&Snake::SpawnVenom, 2.0f);
   spawnPart = false;
-  invoke("SnakeBite", 0.5f);
+  invoke(&Snake::SnakeBite, 0.5f);
 }
 
 void Electricity::describe(eng::TypeBuilder<Electricity>& t) {
@@ -172,7 +172,7 @@ void SpringAnim::onFirstFrame() { hasImage_ = visual::has(object()); }
 void SpringAnim::onFrame() {
   if (press) {
     if (hasImage_) visual::setSprite(object(), springPressed);
-    invoke("Idle", 0.1f);
+    invoke(&SpringAnim::Idle, 0.1f);
   } else if (hasImage_) {
     visual::setSprite(object(), springIdle);
   }

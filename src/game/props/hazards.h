@@ -107,7 +107,7 @@ class Teleport final : public eng::Component {
   bool active = true;
   eng::TemplateRef spark;
   void onEnable() override { active = true; }
-  void Spark() { invoke("SparkInst", 0.1f); }
+  void Spark() { invoke(&Teleport::SparkInst, 0.1f); }
   void SparkInst();
 };
 

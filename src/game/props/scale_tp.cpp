@@ -19,7 +19,7 @@ void ScaleTP::describe(eng::TypeBuilder<ScaleTP>& t) {
 
 void ScaleTP::onEnable() {
   scaleUp = false;
-  invoke("Up", kPhase);
+  invoke(&ScaleTP::Up, kPhase);
 }
 
 void ScaleTP::onStep() {
@@ -33,7 +33,7 @@ void ScaleTP::onStep() {
 
 void ScaleTP::Up() {
   scaleUp = true;
-  invoke("Hide", kPhase);
+  invoke(&ScaleTP::Hide, kPhase);
 }
 
 void ScaleTP::Hide() { setEnabled(false); }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
@@ -34,6 +36,14 @@ class Recorder : public Component {
     ++pings;
     note(label + ".ping");
   }
+  void Unlisted() { note(label + ".unlisted"); }
+};
+
+// A type that inherits its operation's member from its base.
+class LoudRecorder final : public Recorder {
+ public:
+  static constexpr const char* kTypeName = "LoudRecorder";
+  static void describe(TypeBuilder<LoudRecorder>& t) { t.op("Ping", &Recorder::Ping); }
 };
 
 struct Fixture : ::testing::Test {
@@ -119,7 +129,7 @@ TEST_F(Hooks, TimeScaleZeroStopsStepsClockAndTimersButNotFrameHooks) {
   auto& o = world.create("o");
   auto& r = o.add<Recorder>();
   world.frame(0.02f);
-  r.invoke("Ping", 0.1f);
+  r.invoke(&Recorder::Ping, 0.1f);
   world.time().setTimeScale(0);
   const float clock = world.time().clock();
   log.clear();
@@ -140,7 +150,7 @@ TEST_F(Hooks, AHeldWorldRunsNoGameAtAllAndResumesAsItWas) {
   o.setOutliveLoads(true);
   auto& r = o.add<Recorder>();
   world.frame(0.02f);
-  r.invoke("Ping", 0.05f);
+  r.invoke(&Recorder::Ping, 0.05f);
   world.time().setTimeScale(0.5f);
   world.loadScene("Elsewhere");  // asked for before the hold: it waits too
   bool built = false;
@@ -171,9 +181,9 @@ TEST_F(Hooks, FrameTimeIsCappedAtAThirdOfASecond) {
 
 TEST_F(Hooks, DelayedCallScheduledTwiceRunsTwiceAtItsTimes) {
   auto& r = world.create("o").add<Recorder>();
-  r.invoke("Ping", 0.05f);
-  r.invoke("Ping", 0.05f);
-  r.invoke("Ping", 0.2f);
+  r.invoke(&Recorder::Ping, 0.05f);
+  r.invoke(&Recorder::Ping, 0.05f);
+  r.invoke(&Recorder::Ping, 0.2f);
   world.frame(0.02f);
   world.frame(0.02f);
   EXPECT_EQ(r.pings, 0);
@@ -183,10 +193,25 @@ TEST_F(Hooks, DelayedCallScheduledTwiceRunsTwiceAtItsTimes) {
   EXPECT_EQ(r.pings, 3);
 }
 
+TEST_F(Hooks, ADelayedCallNamesItsMemberAndOnlyARegisteredOneRuns) {
+  log::clearRecent();
+  auto& r = world.create("o").add<Recorder>();
+  auto& loud = world.create("p").add<LoudRecorder>();
+  loud.label = "loud";
+  r.invoke(&Recorder::Unlisted, 0.02f);
+  loud.invoke(&Recorder::Ping, 0.02f);  // declared in the base, registered on the derived type
+  for (int i = 0; i < 3; ++i) world.frame(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "r.unlisted"), 0);
+  EXPECT_EQ(loud.pings, 1);
+  ASSERT_EQ(log::recent().size(), 1u);
+  EXPECT_NE(log::recent()[0].text.find("Recorder was asked for a delayed call of a member"),
+            std::string::npos);
+}
+
 TEST_F(Hooks, DelayedCallsDieWithTheirComponent) {
   auto& o = world.create("o");
   auto& r = o.add<Recorder>();
-  r.invoke("Ping", 0.05f);
+  r.invoke(&Recorder::Ping, 0.05f);
   world.destroy(o);
   for (int i = 0; i < 10; ++i) world.frame(0.02f);
   EXPECT_EQ(std::count(log.begin(), log.end(), "r.ping"), 0);
