@@ -652,22 +652,81 @@ def crush(L):
     return lv
 
 
+def _turbo(lv, name, x):
+    lv.thing(inst("TurboZone", name, x, -350))
+
+
 def dash(L):
-    lv = L("Dash", left=-1100, right=4400, spawn=-800, bg=[1.0, 0.93, 0.75, 1], seed=12)
-    lv.ground(-1100, 1500)
-    lv.ground(2300, 4400)
-    # Wider than a plain jump: only a jump taken on the turbo strip carries across.
-    lv.thing(inst("KillZone", "Pit", 1900, -900))
-    lv.thing(inst("TurboZone", "Turbo1", 1300, -350))
-    lv.sign(1050, "jump")
-    lv.platform(500, -150)
-    lv.wobblet(0)
-    lv.wobblet(500, -150)
-    lv.wobblet(3100)
-    lv.wobblet(3500)
-    lv.portal(3950)
-    lv.route = "g0 p500,-150 g500 g1300 j3000 g3500 g3950"
-    lv.split = "g0 p500,-150 g500 g1300 j3000 g3100 p3750,-350 g3950 g3500 g3950"
+    """Turbo strips, one setting at a time: one on open meadow whose dash a hurdle ends, then
+    chasms only a jump taken on a strip carries across, each dash ended by a hurdle or a pit; at
+    the far end stairs up a hill, and ledges back over the meadow to the portal, which the way
+    out leaps over."""
+    lv = L("Dash", left=-1100, right=20000, spawn=-800, bg=[1.0, 0.93, 0.75, 1], seed=12)
+    lv.ground(-1100, 5200)
+    lv.platform(200, -150)
+    lv.portal(1300)
+    lv.wobblet(1800)
+    # A dash lasts until the next jump: the hurdle teaches the way out of it.
+    _turbo(lv, "Turbo1", 2400)
+    lv.sign(2900, "jump")
+    lv.ground(3300, 3450, top=-200, bottom=-350)
+    lv.wobblet(4300)
+    lv.ground(5600, 7600)
+    lv.wobblet(6200)
+    # Each strip ends just short of its chasm, too wide for a plain jump.
+    _turbo(lv, "Turbo2", 7450)
+    lv.ground(8400, 10500)
+    lv.wobblet(9000)
+    lv.ground(9600, 9750, top=-200, bottom=-350)
+    _turbo(lv, "Turbo3", 10350)
+    lv.ground(11300, 13300)
+    lv.ground(12000, 12150, top=-200, bottom=-350)
+    lv.wobblet(12700)
+    _turbo(lv, "Turbo4", 13150)
+    lv.ground(14100, 15400)
+    lv.wobblet(14700)
+    # This dash ends over a pit.
+    lv.wobblet(16600)
+    # At the far end a lift in a shaft up the hill's face, and a step to its top.
+    lv.ground(15800, 18650)
+    lv.ground(18650, 18950, top=-520, deco=False)
+    lv.thing(inst("MovingPlatformLift", "Lift", 18800, -500))
+    lv.ground(18950, 19400, top=150)
+    lv.ground(19400, 20000, top=450)
+    lv.wobblet(19700, 450)
+    # The ledges back over the meadow.
+    lv.ground(16800, 18900, top=600, bottom=450)
+    lv.platform(18100, 850)
+    lv.wobblet(18100, 850)
+    lv.wobblet(17300, 600)
+    lv.ground(13200, 16300, top=750, bottom=600)
+    lv.platform(15500, 950)
+    lv.wobblet(15500, 950)
+    lv.wobblet(14300, 750)
+    lv.ground(9500, 12700, top=600, bottom=450)
+    lv.wobblet(11000, 600)
+    # A chasm in the ledges that only the ferry crosses.
+    lv.thing(inst("MovingPlatform", "Ferry", 9050, 600))
+    lv.ground(5800, 8600, top=700, bottom=550)
+    lv.platform(7900, 950)
+    lv.wobblet(7900, 950)
+    lv.wobblet(7000, 700)
+    lv.ground(2600, 5300, top=550, bottom=400)
+    lv.platform(4700, 800)
+    lv.platform(4100, 950)
+    lv.wobblet(4100, 950)
+    lv.wobblet(3300, 550)
+    lv.ground(-100, 2100, top=500, bottom=370)
+    lv.wobblet(800, 500)
+    out = ("p200,-150 g200 p1800,-350 g2400 g2900 j3900 g4300 p5800,-350 g6200 g7450 j8700 g9100 "
+           "j10000 g10350 j11600 g11600 j12500 g12700 g13150 j14400 g14700 g15100 j16200 g16600 "
+           "g18550 aLift/Platform,y-500 g18800 aLift/Platform,y-60 p19200,150 p19600,450 ")
+    back = ("g19700 p18850,600 p18100,850 g18100 p17300,600 g17300 p16100,750 p15500,950 "
+            "g15500 p14300,750 g14300 p12500,600 g9650 aFerry/Platform,x9310 p9330,630 fFerry/Platform,x8750 p8450,700 p7900,950 g7900 p7000,700 "
+            "g7000 p5100,550 p4700,800 p4100,950 g4100 p3300,550 g3300 p1900,500 g800 g-450 "
+            "p200,-150 g1300")
+    lv.route = out + back
+    lv.split = out.replace("p1800,-350", "p1800,-350 g1300") + back
     return lv
 
 
