@@ -146,6 +146,9 @@ def _rasterise(svg_text, width, height, out):
     try:
         subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), f.name, "-o", out],
                        check=True, capture_output=True)
+    except FileNotFoundError:
+        raise MapError("the tile sets are drawn with rsvg-convert: tools/setup librsvg2-bin") \
+            from None
     finally:
         os.remove(f.name)
 
