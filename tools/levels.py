@@ -65,7 +65,7 @@ THEMES = {
 
 ORDER = ["Level01", "Hop", "Level02", "Chain", "Level03", "Prickles", "Cellar", "Lift", "Boing",
          "Overpass", "Warp", "Zap", "Crush", "Dash", "Lurker", "Steamworks", "Portals",
-         "Undercroft", "Finale"]
+         "Undercroft", "Gauntlet", "Finale"]
 
 # Split routes for the levels made by hand elsewhere (their full routes are in their replays).
 EXTRA_ROUTES = {}
@@ -748,34 +748,70 @@ def lurker(L):
 
 
 def finale(L):
-    lv = L("Finale", left=-1100, right=5600, spawn=-800, bg=[0.93, 0.72, 0.58, 1], theme="factory",
-           seed=19,
-           bonus_down=True)
-    lv.ground(-1100, 4100)
-    lv.cellar(4100, 5200)
-    lv.ground(5200, 5600)
-    lv.ground(2650, 3350, top=350, bottom=230)
-    lv.thing(inst("Spikes", "Spikes1", 200, -350))
-    lv.thing(inst("Spring", "Spring1", 2300, -350))
-    lv.thing(inst("ElectricBarrier", "Zap1", 3700, -350))
-    lv.thing(inst("BonusHatch", "Hatch", 4300, -350))
-    lv.sign(4450, "down")
-    lv.thing(inst("BonusArea", "BonusArea", 4650, -650))
-    lv.thing(inst("Diamond", "Diamond", 4700, -690))
-    lv.thing(inst("SteamLift", "Lift", 5150, -750, _UNDERGROUND_STEAM))
-    lv.wobblet(500)
-    lv.wobblet(1000)
-    lv.wobblet(3000, 350)
-    lv.wobblet(3950)
-    lv.wobblet(4900, -750)
-    # The portal stands in the middle of the way: leap over it to keep the chain growing.
-    lv.portal(1600)
-    far = ("g2300 g3000 g3300 g3500 oZap1/Shock g3950 g4300 d20 g5150 g3850 oZap1/Shock g3500 "
-           "p2000,-350 g1600")
-    lv.route = "p600,-350 g1000 p2000,-350 " + far
-    lv.split = "p600,-350 g1000 g1600 " + far
+    """Every prop of the list on one last run: out along the works floor past a steam pipe, a
+    loop over a shaft, a press, a snake before spikes, the portal, a turbo leap over a second
+    shaft, a barrier, pendulums, a drone and a pendulum beside a press; down through a hatch at
+    the far end and back through the undercroft, the bonus area, past spikes, a ferry and a
+    snake, up its steam lift and on to the portal."""
+    lv = L("Finale", left=-1100, right=20500, spawn=-1000, bg=[0.93, 0.72, 0.58, 1],
+           theme="factory", seed=19, bonus_down=True)
+    g = GROUND_TOP
+    x0, x1 = 1800, 19000
+    lv.ground(-1100, x0)
+    # The undercroft under the works floor, open to two shafts, its floor broken once.
+    for a, b in ((x0, 3000), (4000, 8800), (9400, 12600), (14100, x1)):
+        lv.cellar(a, b, ceiling=g - 200, floor=UNDER_FLOOR)
+    lv.ground(12600, 14100, bottom=g - 200)
+    # The undercroft's floor goes on under the wide first shaft.
+    lv.rock(3300, 3700, UNDER_FLOOR, UNDER_FLOOR - 700)
+    lv.ground(x1, 20500)
+    lv.thing(inst("BonusArea", "BonusArea", (x0 + x1) // 2, -700,
+                  {"BoxCollider": {"size": [x1 - x0, 300]}}))
+    # The works floor, outward.
+    lv.thing(inst("SteamPipe", "SteamPipe1", 1500, g))
+    lv.thing(inst("MovingPlatformLoop", "Loop1", 3500, g + 120, _LOOP_FROM_TOP))
+    lv.wobblet(4500)
+    _press(lv, "Press1", 5200)
+    lv.wobblet(5800)
+    _snake(lv, "Snake1", 6400)
+    lv.thing(inst("Spikes", "Spikes1", 6900, g))
+    lv.portal(7700)
+    lv.thing(inst("TurboZone", "Turbo1", 8500, g))
+    _barrier(lv, "Barrier1", 10500)
+    lv.wobblet(11000)
+    _pendulum(lv, "Pendulum1", 12000)
+    _drone(lv, "Drone1", [(12900, -130), (13500, -130), (13200, 40)])
+    lv.wobblet(13200)
+    _pendulum(lv, "Pendulum2", 14500)
+    _press(lv, "Press2", 15200)
+    lv.wobblet(16000)
+    lv.thing(inst("BonusHatch", "Hatch", 18000, g))
+    lv.sign(18200, "down")
+    lv.wobblet(20200)
+    # The undercroft, homeward.
+    lv.wobblet(17300, UNDER_FLOOR)
+    lv.thing(inst("Diamond", "Diamond", 16600, UNDER_FLOOR + 60))
+    lv.thing(inst("Spikes", "Spikes2", 16000, UNDER_FLOOR))
+    lv.thing(inst("PingPongPlatform", "Ferry1", 13350, UNDER_FLOOR - 30, _FROM_RIGHT))
+    _snake(lv, "Snake2", 11500, UNDER_FLOOR, right=True)
+    lv.wobblet(10000, UNDER_FLOOR)
+    lv.thing(inst("Spikes", "Spikes3", 8000, UNDER_FLOOR))
+    lv.wobblet(5300, UNDER_FLOOR)
+    lv.thing(inst("SteamLift", "Lift", 4400, UNDER_FLOOR, _UNDERGROUND_STEAM))
+    press = {n: f"OPress{n}/Head oPress{n}/Head" for n in (1, 2)}
+    first = ("g1000 OSteamPipe1/Jet oSteamPipe1/Jet p1750,-350 " + _loop_pass("Loop1", 3500, g) +
+             f"g4500 g4750 {press[1]} g5800 g6000 OSnake1/Bite w20 p6650,-350 p7150,-350 ")
+    far = ("p8200,-350 g8500 j9900 j10000 g10000 OBarrier1/Shock oBarrier1/Shock g11000 " +
+           _pendulum_pass("Pendulum1", 12000) + "g13200 g13700 " +
+           _pendulum_pass("Pendulum2", 14500) + f"g14950 {press[2]} g16000 g20200 g18000 d20 "
+           # Back through the undercroft, and up.
+           "g17300 p15700,-950 " + _ferry_pass("Ferry1", 13600, 13100) +
+           # Up the steam lift, a breath on the roof while the snake ahead spits, and on.
+           "g12000 OSnake2/Bite w20 p11100,-950 g10000 p7700,-950 g5300 g4400 w120 g4750 " +
+           f"{press[1]} g5800 g6000 OSnake1/Bite w20 p6650,-350 p7150,-350 ")
+    lv.route = first + far + "g7700"
+    lv.split = first + "g7700 " + far + "g7700"
     return lv
-
 
 # The last levels: a ground floor the player crosses outward and an upper floor (top 400, where
 # the camera looks up) that leads back over it, every prop taught so far on one or the other.
@@ -1005,11 +1041,87 @@ def undercroft(L):
     return lv
 
 
+def _loop_pass(name, x, top=GROUND_TOP):
+    """Moves that ride a looping platform rooted at x over a chasm, boarding at its low left
+    corner and leaving at its low right corner."""
+    y = top + 120
+    return (f"g{x - 550} a{name}/Platform,y{y + 320} a{name}/Platform,x{x - 240} "
+            f"a{name}/Platform,y{y + 5} p{x - 150},{y + 30} f{name}/Platform,x{x + 240} "
+            f"p{x + 600},{top} ")
+
+
+# A looping platform that sets out from the top of its far side.
+_LOOP_FROM_TOP = {"MovementPath": {"PathSequence": ["P3", "P0", "P1", "P2"]}}
+
+
+def gauntlet(L):
+    """Every hazard and mover so far, combined: the looping platform met alone over a chasm,
+    then pendulums beside presses, a snake before spikes, presses out of step under a break
+    in the gantry, a second loop and a spring up at the far end; the gantry back has a snake,
+    a loop of its own across a break, presses and a barrier, a break over the portal and a
+    hole down beside it."""
+    lv = L("Gauntlet", left=-1100, right=15000, spawn=-1000, bg=[0.86, 0.8, 0.95, 1],
+           theme="factory", seed=20)
+    g = GROUND_TOP
+    for x0, x1 in ((-1100, 3300), (4300, 11500), (12500, 15000)):
+        lv.ground(x0, x1)
+    for x0, x1 in ((-300, 2000), (2500, 4300), (4700, 5500), (7000, 9900), (11100, 13500),
+                   (14100, 15000)):
+        _upper(lv, x0, x1)
+    lv.platform(6250, UPPER)
+    lv.thing(inst("Diamond", "Diamond", 800, UPPER + 60))
+    # The works floor, outward.
+    _pendulum(lv, "Pendulum1", 1600)
+    _press(lv, "Press1", 2300)
+    lv.wobblet(2900)
+    lv.thing(inst("MovingPlatformLoop", "Loop1", 3800, g + 120, _LOOP_FROM_TOP))
+    lv.wobblet(4800)
+    lv.portal(6000)
+    _snake(lv, "Snake1", 7000)
+    lv.thing(inst("Spikes", "Spikes1", 7500, g))
+    lv.wobblet(8000)
+    _pendulum(lv, "Pendulum2", 8700)
+    _press(lv, "Press2", 10200)
+    _press(lv, "Press3", 10700, rising=True)
+    lv.wobblet(11000)
+    lv.thing(inst("MovingPlatformLoop", "Loop2", 12000, g + 120))
+    lv.wobblet(13000)
+    lv.thing(inst("Spring", "Spring1", 13800, g + 55))
+    # The gantry, homeward.
+    lv.wobblet(14700, UPPER)
+    _snake(lv, "Snake2", 12800, UPPER, right=True)
+    lv.wobblet(12000, UPPER)
+    lv.thing(inst("MovingPlatformLoop", "Loop3", 10500, UPPER - 30))
+    _press(lv, "Press4", 8500, UPPER)
+    lv.wobblet(8000, UPPER)
+    lv.thing(inst("Spikes", "Spikes2", 7600, UPPER))
+    lv.thing(inst("ElectricBarrier", "Barrier1", 5250, UPPER))
+    _press(lv, "Press5", 3600, UPPER)
+    lv.wobblet(3000, UPPER)
+    lv.wobblet(1200, UPPER)
+    press = {n: f"OPress{n}/Head oPress{n}/Head" for n in range(1, 6)}
+    first = (_pendulum_pass("Pendulum1", 1600) + f"{press[1]} g2900 " +
+             _loop_pass("Loop1", 3800, g) + "g4800 ")
+    far = ("p6500,-350 g6600 OSnake1/Bite w20 p7250,-350 p7800,-350 g8000 " +
+           _pendulum_pass("Pendulum2", 8700) + f"g9750 {press[2]} g10450 {press[3]} g11000 " +
+           _loop_pass("Loop2", 12000, g) + "g13000 g13800 g14400 g14700 "
+           # Back along the gantry, across its loop, and down at its far end.
+           "p13400,400 g13300 OSnake2/Bite w20 p12400,400 g12000 g11200 aLoop3/Platform,y375 "
+           "aLoop3/Platform,x10740 p10800,400 fLoop3/Platform,x10260 p9600,400 "
+           f"g9000 {press[4]} g8000 p7300,400 p6250,400 p5400,400 g5450 OBarrier1/Shock "
+           f"oBarrier1/Shock p4100,400 g3850 {press[5]} g3000 p1900,400 g1200 "
+           f"p2700,400 g3350 {press[5]} g4500 ")
+    lv.route = first + far + "g6000"
+    lv.split = first + "g6000 " + far + "g6000"
+    return lv
+
+
 _MAKERS = {"Level01": level01, "Hop": hop, "Level02": level02, "Chain": chain, "Level03": level03,
            "Prickles": prickles, "Cellar": cellar, "Lift": lift,
            "Boing": boing, "Overpass": overpass, "Warp": warp, "Zap": zap, "Crush": crush,
            "Dash": dash, "Lurker": lurker, "Steamworks": steamworks, "Portals": portals,
-           "Undercroft": undercroft, "Finale": finale}
+           "Undercroft": undercroft, "Gauntlet": gauntlet,
+           "Finale": finale}
 
 
 def describe(L, name):
