@@ -55,6 +55,19 @@ class Sandbox(unittest.TestCase):
         with open(os.path.join(tiled.CONTENT, "levels", name + ".json")) as f:
             return json.load(f)
 
+    def hand_built(self):
+        """A level made by hand (its map holds every object): a shipped level's file under a
+        name of its own, without a description, and the map make-levels gives it."""
+        name = "HandMade"
+        level = self.level_file("Finale")
+        level["template"]["name"] = name
+        with open(os.path.join(tiled.CONTENT, "levels", name + ".json"), "w") as f:
+            json.dump(level, f)
+        tiled.Maker(Level, levels.THEMES).from_map(name)
+        m = self.map(name)
+        self.assertIn({"name": "drawScenery", "type": "bool", "value": False}, m["properties"])
+        return name
+
 
 def objects(m, kind=None, name=None):
     return [o for la in m["layers"] if la["name"] != tiled.SCENERY for o in la["objects"]
@@ -261,11 +274,12 @@ class EditsInTiled(Sandbox):
                 self.assertIn(c, after["template"]["children"])
 
     def test_a_placed_map_keeps_every_object_in_its_order(self):
-        before = self.level_file("Portals")
-        after = self.read("Portals")
+        name = self.hand_built()
+        before = self.level_file(name)
+        after = self.read(name)
         self.assertEqual([c.get("name") for c in after["template"]["children"]],
                          [c.get("name") for c in before["template"]["children"]])
-        path = objects(self.map("Portals"), "Path")[0]
+        path = objects(self.map(name), "Path")[0]
         self.assertIn("polygon", path)  # a loop
         self.assertIsNone(tiled.first_difference(after, before))
 
@@ -277,14 +291,6 @@ class MapOrFile(Sandbox):
     def maker(self):
         return tiled.Maker(Level, levels.THEMES)
 
-    def hand_built(self):
-        """A level made by hand (its map holds every object), whichever are left of them."""
-        for f in sorted(os.listdir(tiled.MAPS)):
-            if f.endswith(".tmj"):
-                m = self.map(f[:-4])
-                if {"name": "drawScenery", "type": "bool", "value": False} in m["properties"]:
-                    return f[:-4]
-        self.fail("no level made by hand is left: give these tests one of their own")
 
     def test_the_changed_side_wins(self):
         name = self.hand_built()
