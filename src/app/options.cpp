@@ -5,11 +5,14 @@
 
 #include "app/app.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/command_line.h"
 #include "engine/platform/house_ads.h"
 
 namespace tumbix {
 
-static const char* kHelp =
+namespace {
+
+const char* const kHelp =
     "Usage: tumbix [options]\n"
     "       tumbix save show FILE      print a save file's values as one line of JSON\n"
     "\n"
@@ -46,21 +49,16 @@ static const char* kHelp =
     "Exit codes: 0 done, 1 the run failed, 2 bad command line or input file, 3 a replay's\n"
     "expectations failed.\n";
 
-static bool parseNumber(const char* s, double& out) {
+bool parseNumber(const char* s, double& out) {
   char* end = nullptr;
   errno = 0;
   out = std::strtod(s, &end);
   return end && *end == '\0' && end != s && errno == 0;
 }
 
-static bool parseWhole(const char* s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtoll(s, &end, 10);
-  return end && *end == '\0' && end != s && errno == 0 && out >= lo && out <= hi;
-}
+using eng::platform::parseWhole;
 
-static bool parseInsets(const std::string& s, float (&out)[4]) {
+bool parseInsets(const std::string& s, float (&out)[4]) {
   std::size_t at = 0;
   for (int i = 0; i < 4; ++i) {
     const std::size_t comma = i < 3 ? s.find(',', at) : s.size();
@@ -73,7 +71,7 @@ static bool parseInsets(const std::string& s, float (&out)[4]) {
   return true;
 }
 
-static bool parseSize(const std::string& s, int& w, int& h) {
+bool parseSize(const std::string& s, int& w, int& h) {
   const auto x = s.find('x');
   long long a = 0, b = 0;
   if (x == std::string::npos || !parseWhole(s.substr(0, x).c_str(), 16, 16384, a) ||
@@ -84,113 +82,130 @@ static bool parseSize(const std::string& s, int& w, int& h) {
   return true;
 }
 
+// Takes an option's value into the options; returns what the value should have been, or
+// nothing when it was taken.
+using Setter = std::string (*)(Options&, const char* value);
+
+struct Option {
+  const char* name;
+  const char* value;  // what its value is ("needs ..."); null for a switch, which takes none
+  Setter set;
+};
+
+const char* const kWholeAtLeast0 = "a whole number >= 0";
+
+const Option kOptions[] = {
+    {"--headless", nullptr,
+     [](Options& o, const char*) { return (o.headless = true, std::string()); }},
+    {"--verbose", nullptr,
+     [](Options& o, const char*) { return (o.verbose = true, std::string()); }},
+    {"--frames", "a number",
+     [](Options& o, const char* v) {
+       long long k = 0;
+       if (!parseWhole(v, 0, 1LL << 40, k)) return std::string(kWholeAtLeast0);
+       o.frames = k;
+       return std::string();
+     }},
+    {"--scene", "a scene name",
+     [](Options& o, const char* v) { return (o.scene = v, std::string()); }},
+    {"--level", "a level number",
+     [](Options& o, const char* v) {
+       long long k = 0;
+       if (!parseWhole(v, 0, 1000000, k)) return std::string(kWholeAtLeast0);
+       o.level = static_cast<int>(k);
+       return std::string();
+     }},
+    {"--play-code", "a level's share code",
+     [](Options& o, const char* v) {
+       o.playCode = v;
+       o.scene = "GamePlay";
+       return std::string();
+     }},
+    {"--seed", "a number",
+     [](Options& o, const char* v) {
+       char* end = nullptr;
+       errno = 0;
+       o.seed = std::strtoull(v, &end, 10);
+       if (*v == '-' || end == v || *end != '\0' || errno != 0) return std::string(kWholeAtLeast0);
+       return std::string();
+     }},
+    {"--date", "a date as yyyyMMdd",
+     [](Options& o, const char* v) {
+       if (!eng::platform::isDate(v)) return std::string("a real date as yyyyMMdd");
+       o.date = v;
+       return std::string();
+     }},
+    {"--data-dir", "a folder",
+     [](Options& o, const char* v) {
+       if (!*v) return std::string("a folder, not empty text");
+       o.dataDir = v;
+       return std::string();
+     }},
+    {"--content-dir", "a folder",
+     [](Options& o, const char* v) {
+       if (!*v) return std::string("a folder, not empty text");
+       o.contentDir = v;
+       return std::string();
+     }},
+    {"--dt", "seconds",
+     [](Options& o, const char* v) {
+       double n = 0;
+       if (!parseNumber(v, n) || !(n > 0 && n <= 10)) return std::string("seconds above 0");
+       o.dt = static_cast<float>(n);
+       return std::string();
+     }},
+    {"--size", "WIDTHxHEIGHT",
+     [](Options& o, const char* v) {
+       return parseSize(v, o.width, o.height) ? std::string()
+                                              : std::string("WIDTHxHEIGHT, 16 to 16384 each");
+     }},
+    {"--safe-area", "LEFT,TOP,RIGHT,BOTTOM",
+     [](Options& o, const char* v) {
+       return parseInsets(v, o.safeArea) ? std::string()
+                                         : std::string("four whole pixel counts, as 0,0,0,0");
+     }},
+    {"--screenshot", "a file",
+     [](Options& o, const char* v) { return (o.screenshot = v, std::string()); }},
+    {"--record", "a file", [](Options& o, const char* v) { return (o.record = v, std::string()); }},
+    {"--replay", "a file", [](Options& o, const char* v) { return (o.replay = v, std::string()); }},
+    {"--set", "PATH:Component.field=VALUE",
+     [](Options& o, const char* v) { return (o.sets.push_back(v), std::string()); }},
+    {"--trace", "PATH:Component.field",
+     [](Options& o, const char* v) { return (o.traces.push_back(v), std::string()); }},
+    {"--call", "PATH:Component.Operation",
+     [](Options& o, const char* v) { return (o.calls.push_back(v), std::string()); }},
+    {"--ads", "an outcome",
+     [](Options& o, const char* v) {
+       eng::platform::HouseAdConfig config;
+       if (!eng::platform::houseAdConfigFor(v, config))
+         return std::string("ok, fail-load, fail-show or close-early");
+       o.ads = v;
+       return std::string();
+     }},
+};
+
+}  // namespace
+
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tumbix: %s needs %s\n", a.c_str(), what);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    auto bad = [&](const char* v, const char* what) {
-      std::fprintf(stderr, "tumbix: %s %s: expected %s\n", a.c_str(), v, what);
-      return 2;
-    };
-    double n = 0;
-    long long k = 0;
+  eng::platform::CommandLine args(argc, argv, "tumbix");
+  while (const char* arg = args.next()) {
+    const std::string a = arg;
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       return 0;
-    } else if (a == "--version") {
+    }
+    if (a == "--version") {
       std::printf("tumbix %s\n", TUMBIX_VERSION);
       return 0;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else if (a == "--frames") {
-      const char* v = value("a number");
-      if (!v) return 2;
-      if (!parseWhole(v, 0, 1LL << 40, k)) return bad(v, "a whole number >= 0");
-      o.frames = k;
-    } else if (a == "--scene") {
-      const char* v = value("a scene name");
-      if (!v) return 2;
-      o.scene = v;
-    } else if (a == "--level") {
-      const char* v = value("a level number");
-      if (!v) return 2;
-      if (!parseWhole(v, 0, 1000000, k)) return bad(v, "a whole number >= 0");
-      o.level = static_cast<int>(k);
-    } else if (a == "--play-code") {
-      const char* v = value("a level's share code");
-      if (!v) return 2;
-      o.playCode = v;
-      o.scene = "GamePlay";
-    } else if (a == "--seed") {
-      const char* v = value("a number");
-      if (!v) return 2;
-      char* end = nullptr;
-      errno = 0;
-      o.seed = std::strtoull(v, &end, 10);
-      if (*v == '-' || end == v || *end != '\0' || errno != 0) return bad(v, "a whole number >= 0");
-    } else if (a == "--date") {
-      const char* v = value("a date as yyyyMMdd");
-      if (!v) return 2;
-      if (!eng::platform::isDate(v)) return bad(v, "a real date as yyyyMMdd");
-      o.date = v;
-    } else if (a == "--data-dir") {
-      const char* v = value("a folder");
-      if (!v) return 2;
-      if (!*v) return bad("\"\"", "a folder, not empty text");
-      o.dataDir = v;
-    } else if (a == "--content-dir") {
-      const char* v = value("a folder");
-      if (!v) return 2;
-      if (!*v) return bad("\"\"", "a folder, not empty text");
-      o.contentDir = v;
-    } else if (a == "--dt") {
-      const char* v = value("seconds");
-      if (!v) return 2;
-      if (!parseNumber(v, n) || !(n > 0 && n <= 10)) return bad(v, "seconds above 0");
-      o.dt = static_cast<float>(n);
-    } else if (a == "--size") {
-      const char* v = value("WIDTHxHEIGHT");
-      if (!v) return 2;
-      if (!parseSize(v, o.width, o.height)) return bad(v, "WIDTHxHEIGHT, 16 to 16384 each");
-    } else if (a == "--safe-area") {
-      const char* v = value("LEFT,TOP,RIGHT,BOTTOM");
-      if (!v) return 2;
-      if (!parseInsets(v, o.safeArea)) return bad(v, "four whole pixel counts, as 0,0,0,0");
-    } else if (a == "--screenshot" || a == "--record" || a == "--replay") {
-      const char* v = value("a file");
-      if (!v) return 2;
-      (a == "--screenshot" ? o.screenshot : a == "--record" ? o.record : o.replay) = v;
-    } else if (a == "--set") {
-      const char* v = value("PATH:Component.field=VALUE");
-      if (!v) return 2;
-      o.sets.push_back(v);
-    } else if (a == "--trace") {
-      const char* v = value("PATH:Component.field");
-      if (!v) return 2;
-      o.traces.push_back(v);
-    } else if (a == "--call") {
-      const char* v = value("PATH:Component.Operation");
-      if (!v) return 2;
-      o.calls.push_back(v);
-    } else if (a == "--ads") {
-      const char* v = value("an outcome");
-      if (!v) return 2;
-      eng::platform::HouseAdConfig config;
-      if (!eng::platform::houseAdConfigFor(v, config))
-        return bad(v, "ok, fail-load, fail-show or close-early");
-      o.ads = v;
-    } else {
-      std::fprintf(stderr, "tumbix: unknown option %s (see --help)\n", a.c_str());
-      return 2;
     }
+    const Option* option = nullptr;
+    for (const Option& candidate : kOptions)
+      if (a == candidate.name) option = &candidate;
+    if (!option) return args.fail("unknown option " + a + " (see --help)");
+    const char* v = "";
+    if (option->value && !(v = args.value(option->value))) return 2;
+    const std::string expected = option->set(o, v);
+    if (!expected.empty()) return args.fail(a + " " + (*v ? v : "\"\"") + ": expected " + expected);
   }
   return std::nullopt;
 }

@@ -134,6 +134,32 @@ TEST_F(Cli, UnknownOptionsAndBadValuesExitWithCode2) {
   EXPECT_NE(r.err.find("unknown option --no-such-option"), std::string::npos) << r.err;
 }
 
+// A bad command line is told in one line naming the option, its value and what it should be.
+TEST_F(Cli, BadCommandLinesSayWhichOptionAndWhatItExpected) {
+  const struct {
+    std::vector<std::string> args;
+    const char* line;
+  } cases[] = {
+      {{"--bogus"}, "tumbix: unknown option --bogus (see --help)\n"},
+      {{"--headless", "--frames"}, "tumbix: --frames needs a number\n"},
+      {{"--frames", "2x"}, "tumbix: --frames 2x: expected a whole number >= 0\n"},
+      {{"--seed", "-1"}, "tumbix: --seed -1: expected a whole number >= 0\n"},
+      {{"--date", "20230229"}, "tumbix: --date 20230229: expected a real date as yyyyMMdd\n"},
+      {{"--data-dir", ""}, "tumbix: --data-dir \"\": expected a folder, not empty text\n"},
+      {{"--size", "10x10"}, "tumbix: --size 10x10: expected WIDTHxHEIGHT, 16 to 16384 each\n"},
+      {{"--ads", "maybe"},
+       "tumbix: --ads maybe: expected ok, fail-load, fail-show or close-early\n"},
+      {{"--call"}, "tumbix: --call needs PATH:Component.Operation\n"},
+  };
+  for (const auto& c : cases) {
+    tumbix::Options o;
+    testing::internal::CaptureStderr();
+    const auto code = parse(c.args, o);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(code, std::optional<int>(2)) << c.line;
+  }
+}
+
 // Bad input files and names exit 2, like a bad command line, each with a line that says what is
 // wrong; the run starts nothing.
 TEST_F(Cli, BadInputsExitWithCode2AndSayWhatIsWrong) {
