@@ -138,6 +138,163 @@ float Replay::feed(long long frame, Input& in) const {
   return f->dt ? *f->dt : dt;
 }
 
+namespace {
+
+// One entry line being read: its words, the replay so far and the frame it adds to.
+struct EntryLine {
+  const std::vector<std::string>& w;
+  const std::string& line;
+  Replay& r;
+  ReplayFrame*& cur;
+  bool& framesGiven;
+};
+
+// Where an entry may stand.
+enum class Place {
+  Header,  // before the first frame, once
+  Expect,  // before the first frame, any number of times
+  Frame,   // after a "frame" line, adding to that frame
+  Either,  // the header's value before the first frame, the frame's own after it
+  Any,     // "frame" itself
+};
+
+// Takes an entry into the replay; returns what is wrong with it, or nothing.
+using Take = std::string (*)(EntryLine& e);
+
+struct Entry {
+  const char* key;
+  Place place;
+  std::size_t words;  // how many it has, with its key; 0: `take` checks its form
+  const char* form;   // as the error shows it, where `words` is given
+  Take take;
+};
+
+std::string screenError() {
+  return "screen size must be 1 to " + std::to_string(kMaxScreen) + " pixels";
+}
+
+const Entry kEntries[] = {
+    {"seed", Place::Header, 2, "seed N",
+     [](EntryLine& e) {
+       return toUnsigned(e.w[1], e.r.seed) ? std::string()
+                                           : std::string("seed must be a whole number >= 0");
+     }},
+    {"scene", Place::Header, 2, "scene NAME",
+     [](EntryLine& e) { return (e.r.scene = e.w[1], std::string()); }},
+    {"level", Place::Header, 2, "level N",
+     [](EntryLine& e) {
+       long long i = 0;
+       if (!toInt(e.w[1], i) || i < 0 || i > 1000000)
+         return std::string("level must be a whole number >= 0");
+       e.r.level = static_cast<int>(i);
+       return std::string();
+     }},
+    {"date", Place::Header, 2, "date yyyyMMdd",
+     [](EntryLine& e) {
+       if (!platform::isDate(e.w[1])) return std::string("date must be a real date as yyyyMMdd");
+       e.r.date = e.w[1];
+       return std::string();
+     }},
+    {"ads", Place::Header, 2, "ads OUTCOME",
+     [](EntryLine& e) {
+       platform::HouseAdConfig config;
+       if (!platform::houseAdConfigFor(e.w[1], config))
+         return std::string("ads must be ok, fail-load, fail-show or close-early");
+       e.r.ads = e.w[1];
+       return std::string();
+     }},
+    {"frames", Place::Header, 2, "frames N",
+     [](EntryLine& e) {
+       if (!toInt(e.w[1], e.r.frames) || e.r.frames < 1)
+         return std::string("frames must be at least 1");
+       e.framesGiven = true;
+       return std::string();
+     }},
+    {"expect", Place::Expect, 0, nullptr,
+     [](EntryLine& e) {
+       const std::string value = restAfter(e.line, 3);
+       if (e.w.size() < 4 || !isOp(e.w[2]))
+         return std::string("expected \"expect KEY OP VALUE\" with OP one of == != < <= > >=");
+       // A bare word is a string; anything else must be JSON.
+       std::string json = value;
+       if (!nlohmann::json::accept(value)) json = nlohmann::json(value).dump();
+       e.r.expectations.push_back({e.w[1], e.w[2], json});
+       return std::string();
+     }},
+    {"frame", Place::Any, 2, "frame N",
+     [](EntryLine& e) {
+       long long i = 0;
+       if (!toInt(e.w[1], i) || i < 1) return std::string("frame numbers start at 1");
+       if (!e.r.input.empty() && i <= e.r.input.back().frame)
+         return "frame " + e.w[1] + " is not after frame " + std::to_string(e.r.input.back().frame);
+       e.r.input.push_back({});
+       e.cur = &e.r.input.back();
+       e.cur->frame = i;
+       return std::string();
+     }},
+    {"dt", Place::Either, 2, "dt SECONDS",
+     [](EntryLine& e) {
+       float a = 0;
+       if (!toFloat(e.w[1], a) || a <= 0 || a > 10)
+         return std::string("dt must be seconds above 0");
+       if (e.cur)
+         e.cur->dt = a;
+       else
+         e.r.dt = a;
+       return std::string();
+     }},
+    {"screen", Place::Either, 3, "screen WIDTH HEIGHT",
+     [](EntryLine& e) {
+       float a = 0, b = 0;
+       // Bounded like --size: the app turns the size into whole pixels.
+       if (!toFloat(e.w[1], a) || !toFloat(e.w[2], b) || a < 1 || b < 1 || a > kMaxScreen ||
+           b > kMaxScreen)
+         return screenError();
+       if (e.cur)
+         e.cur->screen = Vec2{a, b};
+       else
+         e.r.screen = {a, b};
+       return std::string();
+     }},
+    {"axis", Place::Frame, 3, "axis X Y",
+     [](EntryLine& e) {
+       float a = 0, b = 0;
+       if (!toFloat(e.w[1], a) || !toFloat(e.w[2], b) || std::fabs(a) > 1 || std::fabs(b) > 1)
+         return std::string("axis values lie in -1..1");
+       e.cur->axis = Vec2{a, b};
+       return std::string();
+     }},
+    {"key", Place::Frame, 0, nullptr,
+     [](EntryLine& e) {
+       if (e.w.size() < 3 || (e.w[1] != "down" && e.w[1] != "up"))
+         return std::string("expected \"key down NAME\" or \"key up NAME\"");
+       e.cur->keys.push_back({restAfter(e.line, 2), e.w[1] == "down"});
+       return std::string();
+     }},
+    {"pointer", Place::Frame, 5, "pointer down|move|up ID X Y",
+     [](EntryLine& e) {
+       PointerSample p;
+       const std::string& kind = e.w[1];
+       if (kind == "down")
+         p.kind = PointerSample::Down;
+       else if (kind == "move")
+         p.kind = PointerSample::Move;
+       else if (kind == "up")
+         p.kind = PointerSample::Up;
+       else
+         return std::string("pointer events are down, move or up");
+       long long i = 0;
+       if (!toInt(e.w[2], i) || i < 0 || i > 1000) return std::string("pointer id must be 0..1000");
+       if (!toFloat(e.w[3], p.position.x) || !toFloat(e.w[4], p.position.y))
+         return std::string("pointer position must be two numbers");
+       p.id = static_cast<int>(i);
+       e.cur->pointers.push_back(p);
+       return std::string();
+     }},
+};
+
+}  // namespace
+
 bool parseReplay(const std::string& text, Replay& out, std::string& error) {
   Replay r;
   std::istringstream lines(text);
@@ -167,113 +324,24 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
       continue;
     }
     const std::string& k = w[0];
-    const bool header = k == "seed" || k == "scene" || k == "level" || k == "date" || k == "ads" ||
-                        k == "frames" || k == "expect" || (k == "dt" && !cur) ||
-                        (k == "screen" && !cur);
+    const Entry* entry = nullptr;
+    for (const Entry& candidate : kEntries)
+      if (k == candidate.key) entry = &candidate;
+    if (!entry) return fail("unknown entry \"" + k + "\"");
+    const bool header = entry->place == Place::Header || entry->place == Place::Expect ||
+                        (entry->place == Place::Either && !cur);
     if (header && cur) return fail("\"" + k + "\" belongs before the first frame");
-    if (header && k != "expect") {
+    if (header && entry->place != Place::Expect) {
       for (const auto& s : seen)
         if (s == k) return fail("\"" + k + "\" given twice");
       seen.push_back(k);
     }
-    auto need = [&](std::size_t count, const char* form) {
-      if (w.size() == count) return true;
-      error = "line " + std::to_string(n) + ": expected \"" + form + "\"";
-      return false;
-    };
-    long long i = 0;
-    float a = 0, b = 0;
-    if (k == "seed") {
-      if (!need(2, "seed N")) return false;
-      if (!toUnsigned(w[1], r.seed)) return fail("seed must be a whole number >= 0");
-    } else if (k == "scene") {
-      if (!need(2, "scene NAME")) return false;
-      r.scene = w[1];
-    } else if (k == "level") {
-      if (!need(2, "level N")) return false;
-      if (!toInt(w[1], i) || i < 0 || i > 1000000) return fail("level must be a whole number >= 0");
-      r.level = static_cast<int>(i);
-    } else if (k == "date") {
-      if (!need(2, "date yyyyMMdd")) return false;
-      if (!platform::isDate(w[1])) return fail("date must be a real date as yyyyMMdd");
-      r.date = w[1];
-    } else if (k == "ads") {
-      if (!need(2, "ads OUTCOME")) return false;
-      platform::HouseAdConfig config;
-      if (!platform::houseAdConfigFor(w[1], config))
-        return fail("ads must be ok, fail-load, fail-show or close-early");
-      r.ads = w[1];
-    } else if (k == "frames") {
-      if (!need(2, "frames N")) return false;
-      if (!toInt(w[1], r.frames) || r.frames < 1) return fail("frames must be at least 1");
-      framesGiven = true;
-    } else if (k == "expect") {
-      const std::string value = restAfter(line, 3);
-      if (w.size() < 4 || !isOp(w[2]))
-        return fail("expected \"expect KEY OP VALUE\" with OP one of == != < <= > >=");
-      // A bare word is a string; anything else must be JSON.
-      std::string json = value;
-      if (!nlohmann::json::accept(value)) json = nlohmann::json(value).dump();
-      r.expectations.push_back({w[1], w[2], json});
-    } else if (k == "frame") {
-      if (!need(2, "frame N")) return false;
-      if (!toInt(w[1], i) || i < 1) return fail("frame numbers start at 1");
-      if (!r.input.empty() && i <= r.input.back().frame)
-        return fail("frame " + w[1] + " is not after frame " +
-                    std::to_string(r.input.back().frame));
-      r.input.push_back({});
-      cur = &r.input.back();
-      cur->frame = i;
-      lastFrameLine = n;
-    } else if (k == "dt") {
-      if (!need(2, "dt SECONDS")) return false;
-      if (!toFloat(w[1], a) || a <= 0 || a > 10) return fail("dt must be seconds above 0");
-      if (cur)
-        cur->dt = a;
-      else
-        r.dt = a;
-    } else if (k == "screen") {
-      if (!need(3, "screen WIDTH HEIGHT")) return false;
-      // Bounded like --size: the app turns the size into whole pixels.
-      if (!toFloat(w[1], a) || !toFloat(w[2], b) || a < 1 || b < 1 || a > kMaxScreen ||
-          b > kMaxScreen)
-        return fail("screen size must be 1 to " + std::to_string(kMaxScreen) + " pixels");
-      if (cur)
-        cur->screen = Vec2{a, b};
-      else
-        r.screen = {a, b};
-    } else if (k == "axis") {
-      if (!cur) return fail("\"axis\" belongs to a frame");
-      if (!need(3, "axis X Y")) return false;
-      if (!toFloat(w[1], a) || !toFloat(w[2], b) || std::fabs(a) > 1 || std::fabs(b) > 1)
-        return fail("axis values lie in -1..1");
-      cur->axis = Vec2{a, b};
-    } else if (k == "key") {
-      if (!cur) return fail("\"key\" belongs to a frame");
-      const std::string name = restAfter(line, 2);
-      if (w.size() < 3 || (w[1] != "down" && w[1] != "up"))
-        return fail("expected \"key down NAME\" or \"key up NAME\"");
-      cur->keys.push_back({name, w[1] == "down"});
-    } else if (k == "pointer") {
-      if (!cur) return fail("\"pointer\" belongs to a frame");
-      if (!need(5, "pointer down|move|up ID X Y")) return false;
-      PointerSample p;
-      if (w[1] == "down")
-        p.kind = PointerSample::Down;
-      else if (w[1] == "move")
-        p.kind = PointerSample::Move;
-      else if (w[1] == "up")
-        p.kind = PointerSample::Up;
-      else
-        return fail("pointer events are down, move or up");
-      if (!toInt(w[2], i) || i < 0 || i > 1000) return fail("pointer id must be 0..1000");
-      if (!toFloat(w[3], p.position.x) || !toFloat(w[4], p.position.y))
-        return fail("pointer position must be two numbers");
-      p.id = static_cast<int>(i);
-      cur->pointers.push_back(p);
-    } else {
-      return fail("unknown entry \"" + k + "\"");
-    }
+    if (entry->place == Place::Frame && !cur) return fail("\"" + k + "\" belongs to a frame");
+    if (entry->words && w.size() != entry->words)
+      return fail(std::string("expected \"") + entry->form + "\"");
+    EntryLine e{w, line, r, cur, framesGiven};
+    if (const std::string wrong = entry->take(e); !wrong.empty()) return fail(wrong);
+    if (entry->place == Place::Any) lastFrameLine = n;
   }
   if (!magic) {
     error = std::string("empty file: a replay starts with \"") + kMagic + "\"";

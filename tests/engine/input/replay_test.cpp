@@ -144,6 +144,10 @@ TEST(Replay, BadFilesSayWhatAndWhere) {
        "line 3: screen size must be 1 to 16384 pixels"},
       {"tumbix-replay 1\nexpect score ~ 3\n",
        "line 2: expected \"expect KEY OP VALUE\" with OP one of == != < <= > >="},
+      {"tumbix-replay 1\naxis 1\n", "line 2: \"axis\" belongs to a frame"},
+      {"tumbix-replay 1\nscene\n", "line 2: expected \"scene NAME\""},
+      {"tumbix-replay 1\nframes 3\njump\n", "line 3: unknown entry \"jump\""},
+      {"tumbix-replay 1\ndt 0.5\nframe 1\ndt 0.5\nframe 2\ndt 0.25\nscreen 10 10\n", ""},
   };
   for (const Case& c : cases) {
     Replay r;
