@@ -721,29 +721,109 @@ def dash(L):
     out = ("p200,-150 g200 p1800,-350 g2400 g2900 j3900 g4300 p5800,-350 g6200 g7450 j8700 g9100 "
            "j10000 g10350 j11600 g11600 j12500 g12700 g13150 j14400 g14700 g15100 j16200 g16600 "
            "g18550 aLift/Platform,y-500 g18800 aLift/Platform,y-60 p19200,150 p19600,450 ")
-    back = ("g19700 p18850,600 p18100,850 g18100 p17300,600 g17300 p16100,750 p15500,950 "
-            "g15500 p14300,750 g14300 p12500,600 g9650 aFerry/Platform,x9310 p9330,630 fFerry/Platform,x8750 p8450,700 p7900,950 g7900 p7000,700 "
-            "g7000 p5100,550 p4700,800 p4100,950 g4100 p3300,550 g3300 p1900,500 g800 g-450 "
-            "p200,-150 g1300")
+    back = ("g19700 p18850,600 p18100,850 g18100 p17300,600 g17300 p16100,750 p15500,950 g15500 "
+            "p14300,750 g14300 p12500,600 g9650 aFerry/Platform,x9310 p9330,630 "
+            "fFerry/Platform,x8750 p8450,700 p7900,950 g7900 p7000,700 g7000 p5100,550 p4700,800 "
+            "p4100,950 g4100 p3300,550 g3300 p1900,500 g800 g-450 p200,-150 g1300")
     lv.route = out + back
     lv.split = out.replace("p1800,-350", "p1800,-350 g1300") + back
     return lv
 
 
+def _monster(lv, name, x, top=-350):
+    """A monster's pit over a 300 wide gap that the floor around it leaves, at x."""
+    lv.thing(inst("MonsterPit", name, x, top))
+
+
 def lurker(L):
-    lv = L("Lurker", left=-1100, right=4200, spawn=-800, bg=[0.17, 0.14, 0.22, 1], theme="cave",
+    """Monster pits, one setting at a time: one on open cave floor, one at the end of a raised
+    floor, two with a strip between them to land on, stepping stones over a row of them; a
+    zigzag climb at the cave's end, and galleries back with climbs to high creatures, to the
+    portal, which the way out leaps over."""
+    lv = L("Lurker", left=-1100, right=20000, spawn=-800, bg=[0.17, 0.14, 0.22, 1], theme="cave",
            seed=13)
-    lv.ground(-1100, 850)
-    lv.ground(1150, 2250)
-    lv.ground(2550, 4200)
-    lv.thing(inst("MonsterPit", "Pit1", 1000, -350))
-    lv.thing(inst("MonsterPit", "Pit2", 2400, -350))
-    lv.wobblet(300)
-    lv.wobblet(1700)
-    lv.wobblet(3000)
-    lv.portal(3600)
-    lv.route = "g300 p1400,-350 g1700 p2800,-350 g3000 g3600"
-    lv.split = "g300 p1400,-350 g1700 p2800,-350 p3300,-350 g3600 g3000 g3600"
+    lv.ground(-1100, 2600)
+    lv.ground(-350, 150, top=-100, bottom=-220)
+    lv.portal(1300)
+    lv.wobblet(1800)
+    _monster(lv, "Pit1", 2750)
+    lv.ground(2900, 4000)
+    lv.wobblet(3400)
+    # A raised floor whose far end is a pit.
+    lv.ground(4000, 5000, top=-100)
+    _monster(lv, "Pit2", 5150, -100)
+    lv.ground(5300, 6500, top=-100)
+    lv.wobblet(5800, -100)
+    lv.ground(6500, 7600)
+    # Two pits with a strip between them.
+    _monster(lv, "Pit3", 7750)
+    lv.ground(7900, 8200)
+    lv.wobblet(8050)
+    _monster(lv, "Pit4", 8350)
+    lv.ground(8500, 10600)
+    lv.wobblet(9300)
+    # Stepping stones over a row of pits: the monsters leap, but not as high as the stones.
+    for i, x in enumerate([10750, 11350, 11950]):
+        _monster(lv, f"Pit{5 + i}", x)
+        lv.platform(x, 0)
+        if i < 2:
+            lv.ground(x + 150, x + 450)
+    lv.wobblet(11350, 0)
+    lv.ground(12100, 13500)
+    lv.wobblet(12800)
+    # A barrier at the lip of the next pit: wait for it on the floor, not at the edge.
+    _barrier(lv, "Zap1", 13250)
+    _monster(lv, "Pit8", 13650)
+    lv.ground(13800, 15000)
+    lv.wobblet(14300)
+    # A vault under the gallery: a pair of pads in, a pit inside, a pair out.
+    lv.ground(15000, 15200, top=500)
+    lv.ground(15200, 15700)
+    _monster(lv, "Pit9", 15850)
+    lv.ground(16000, 16600)
+    lv.ground(16600, 16800, top=500)
+    _pads(lv, "PadIn", "PadVault", 14800, -300, 15300, -300)
+    lv.wobblet(16250)
+    _pads(lv, "PadVaultOut", "PadOut", 16480, -300, 17000, -300)
+    lv.ground(16800, 17350)
+    _monster(lv, "Pit10", 17500)
+    lv.ground(17650, 20000)
+    lv.wobblet(18100)
+    climb = _zigzag(lv, 18900)
+    lv.wobblet(19600, 200)
+    # The galleries back over the cave.
+    lv.ground(17300, 18600, top=750, bottom=600)
+    lv.wobblet(17900, 750)
+    lv.ground(13800, 16800, top=650, bottom=500)
+    lv.platform(15300, 900)
+    lv.wobblet(15300, 900)
+    lv.platform(14600, 950)
+    lv.wobblet(14600, 950)
+    lv.ground(9900, 13300, top=750, bottom=600)
+    lv.wobblet(12000, 750)
+    _barrier(lv, "Zap2", 11600, 750)
+    lv.platform(10900, 950)
+    lv.wobblet(10900, 950)
+    lv.ground(6200, 9400, top=650, bottom=500)
+    _barrier(lv, "Zap3", 8900, 650)
+    lv.platform(7800, 900)
+    lv.wobblet(7800, 900)
+    lv.ground(2800, 5700, top=750, bottom=600)
+    lv.wobblet(4300, 750)
+    lv.platform(3500, 950)
+    lv.wobblet(3500, 950)
+    lv.ground(-300, 2300, top=500, bottom=370)
+    lv.wobblet(900, 500)
+    out = ("p-100,-100 g-100 p1200,-350 g2300 p3100,-350 g3400 p4200,-100 g4800 p5500,-100 g5800 "
+           "g6300 g7400 p8050,-350 g8050 p8700,-350 g9300 g10400 p10750,0 p11350,0 g11350 "
+           "p11950,0 p12300,-350 g12800 g13100 OZap1/Shock oZap1/Shock p14000,-350 g14300 g14800 "
+           "w40 p16100,-350 g16250 g16480 w40 p17800,-350 g18100 " + climb)
+    back = ("p18300,750 g17900 g17400 p16600,650 g15900 p15300,900 g15300 p14600,950 g14600 "
+            "p13900,650 g13900 p13200,750 g12000 g11750 OZap2/Shock oZap2/Shock g11200 p10900,950 "
+            "g10900 p10000,750 g9950 p9300,650 g9150 OZap3/Shock oZap3/Shock g8500 p7800,900 "
+            "g7800 p7000,650 g6300 p5600,750 g4300 p3500,950 g3500 p2200,500 g900 g-450 g1300")
+    lv.route = out + back
+    lv.split = out.replace("p1200,-350", "p1200,-350 g1800 g1300") + back
     return lv
 
 
