@@ -60,13 +60,15 @@ void Animator::enter(const AnimState* s) {
 
 void Animator::announce() {
   if (!current_) return;
-  // Each hook gets its own copy: it may destroy this object or swap the controller.
+  // A hook may swap the controller or enter another state: every hook is told of the state
+  // that began, kept alive by holding its controller. (Destroying the object is deferred.)
+  const AnimControllerRef keep = running_;
+  const AnimState& entered = *current_;
   SceneObject& o = object();
   for (std::size_t i = 0; i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
     if (!(c->type().hooks & kHookStateEntered) || !c->isActiveAndEnabled()) continue;
-    AnimState copy = *current_;
-    c->onStateEntered(copy);
+    c->onStateEntered(entered);
   }
 }
 

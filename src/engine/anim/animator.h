@@ -51,6 +51,7 @@ void registerAnimTypes();
 class Animator final : public Component {
  public:
   static constexpr const char* kTypeName = "Animator";
+  static constexpr bool kReusable = true;
   static void describe(TypeBuilder<Animator>& t);
   AnimControllerRef controller;
   float speed = 1;

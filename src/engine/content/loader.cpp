@@ -103,6 +103,8 @@ class Builder : public FieldReader {
     if (!t) {
       addError(where_, "template \"" + name + "\" cannot be used");
       for (auto& e : errs) errors_.push_back(e), ++errorCount_;
+    } else {
+      world_.prepareCopy(*t);
     }
     return t;
   }
@@ -174,9 +176,43 @@ class JsonTemplate : public Template {
   }
   const std::string& file() const { return file_; }
 
+  const SceneObject* prototype() const override {
+    if (!prototypeTried_) {
+      prototypeTried_ = true;
+      if (reusable()) {
+        auto w = std::make_unique<World>();
+        std::vector<LoadError> errors;
+        if (const SceneObject* o = buildDeferred(*w, errors)) {
+          prototype_ = o;
+          prototypeWorld_ = std::move(w);
+        }
+      }
+    }
+    return prototype_;
+  }
+
  private:
+  // One object, no copies of other templates, and only components that can be reset.
+  bool reusable() const {
+    if (!root_.is_object() || root_.contains("children") || root_.contains("instance"))
+      return false;
+    if (!root_.contains("components")) return true;
+    const json& cs = root_["components"];
+    if (!cs.is_array()) return false;
+    for (const json& c : cs) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return false;
+      const TypeInfo* type = types().find(c["type"].get<std::string>());
+      if (!type || !type->copyState) return false;
+    }
+    return true;
+  }
+
   std::string name_, file_;
   json root_;
+  // Built on first use, in a world of its own where no hook ever runs.
+  mutable bool prototypeTried_ = false;
+  mutable std::unique_ptr<World> prototypeWorld_;
+  mutable const SceneObject* prototype_ = nullptr;
 };
 
 std::map<std::string, std::shared_ptr<JsonTemplate>>& templateCache() {

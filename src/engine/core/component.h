@@ -19,7 +19,6 @@ class Component : public Lifetime {
   virtual ~Component();
   Component() = default;
   Component(const Component&) = delete;
-  Component& operator=(const Component&) = delete;
 
   SceneObject& object() const { return *object_; }
   World& world() const;
@@ -58,7 +57,11 @@ class Component : public Lifetime {
   virtual void onTriggerExit(Collider&) {}
   virtual void onCollisionEnter(Collider&) {}
   virtual void onParticleHit(SceneObject&) {}
-  virtual void onStateEntered(AnimState&) {}
+  virtual void onStateEntered(const AnimState&) {}
+
+ protected:
+  // Copies nothing of the base: a reusable type's assignment copies just its own members.
+  Component& operator=(const Component&) { return *this; }
 
  private:
   void invokeMember(const MemberKey& member, float delay);
@@ -115,7 +118,8 @@ constexpr std::uint32_t hooksOf() {
     h |= kHookCollisionEnter;
   if constexpr (!std::is_same_v<decltype(&T::onParticleHit), void (Component::*)(SceneObject&)>)
     h |= kHookParticleHit;
-  if constexpr (!std::is_same_v<decltype(&T::onStateEntered), void (Component::*)(AnimState&)>)
+  if constexpr (!std::is_same_v<decltype(&T::onStateEntered),
+                                void (Component::*)(const AnimState&)>)
     h |= kHookStateEntered;
   return h;
 }
@@ -153,6 +157,14 @@ const TypeInfo& typeInfo() {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       i.make = [] { return std::make_shared<T>(); };
     i.hooks = hooksOf<T>();
+    // A type that says its whole state is its members (no handle into a system that its
+    // destructor gives back) can be made fresh again by assignment from a fresh copy.
+    if constexpr (requires { T::kReusable; }) {
+      static_assert(std::is_copy_assignable_v<T>);
+      i.copyState = [](Component& to, const Component& from) {
+        static_cast<T&>(to) = static_cast<const T&>(from);
+      };
+    }
     if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> b(i);
       T::describe(b);

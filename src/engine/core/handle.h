@@ -1,8 +1,30 @@
 #pragma once
 // Handles to scene objects and components: they read as empty once the target is destroyed.
+#include <cstddef>
 #include <memory>
 
 namespace eng {
+
+namespace detail {
+// Storage for life tokens, kept per thread for reuse once given back: objects made and
+// destroyed in play take the blocks that earlier ones gave back instead of the heap's.
+void* takeTokenBlock(std::size_t size);
+void giveTokenBlock(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct TokenAllocator {
+  using value_type = T;
+  TokenAllocator() = default;
+  template <class U>
+  TokenAllocator(const TokenAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(takeTokenBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { giveTokenBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TokenAllocator<U>&) const {
+    return true;
+  }
+};
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -42,14 +64,19 @@ class Ref {
 // Gives a type the life token that Ref<T> watches; the token dies with the object.
 class Lifetime {
  public:
-  Lifetime() : token_(std::make_shared<char>(0)) {}
+  Lifetime() : token_(makeToken()) {}
   Lifetime(const Lifetime&) : Lifetime() {}
   Lifetime& operator=(const Lifetime&) { return *this; }
   std::weak_ptr<const void> lifeToken() const { return token_; }
   // Ends every handle early (used when an object is destroyed but its memory lives on a moment).
   void expireHandles() { token_.reset(); }
+  // A new token for an object taken up again: handles to its earlier life stay empty.
+  void renewHandles() { token_ = makeToken(); }
 
  private:
+  static std::shared_ptr<char> makeToken() {
+    return std::allocate_shared<char>(detail::TokenAllocator<char>{}, 0);
+  }
   std::shared_ptr<char> token_;
 };
 

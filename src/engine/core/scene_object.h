@@ -169,6 +169,7 @@ class SceneObject : public Lifetime {
   mutable bool rotationBuilt_ = false;
   std::vector<std::shared_ptr<Component>> components_;
   std::uint64_t order_ = 0;
+  int pool_ = -1;  // the world's pool of the template this object is a copy of
 };
 
 }  // namespace eng

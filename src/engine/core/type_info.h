@@ -59,6 +59,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::uint32_t hooks = 0;
+  // Sets a component of this type to the state of another (null: the type cannot be reused).
+  void (*copyState)(Component& to, const Component& from) = nullptr;
 
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;

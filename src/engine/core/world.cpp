@@ -31,7 +31,10 @@ SceneObject& World::createDeferred(std::string name, SceneObject* parent) {
 
 void World::activateTree(SceneObject& root) {
   // Pre-order, object by object: each object's components get their create and enable hooks.
-  std::vector<SceneObject*> stack{&root};
+  // A hook may build and activate another tree: that inner pass gets a stack of its own.
+  std::vector<SceneObject*> stack;
+  stack.swap(activateStack_);
+  stack.assign(1, &root);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -39,12 +42,102 @@ void World::activateTree(SceneObject& root) {
     if (o->activeInHierarchy_) o->activateComponents();
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
+  if (stack.capacity() > activateStack_.capacity()) activateStack_.swap(stack);
 }
 
 SceneObject* World::instantiate(const Template& t, SceneObject* parent) {
-  SceneObject* o = t.instantiate(*this);
+  SceneObject* o = reuse(t);
+  if (!o) {
+    o = t.instantiate(*this);
+    if (o) o->pool_ = poolOf(t);
+  }
   if (o && parent) o->setParent(parent, true);
   return o;
+}
+
+int World::poolOf(const Template& t) {
+  for (std::size_t i = 0; i < pools_.size(); ++i)
+    if (pools_[i].from.get() == &t) return static_cast<int>(i);
+  if (!t.prototype()) return -1;
+  std::shared_ptr<const Template> owner = t.weak_from_this().lock();
+  if (!owner) return -1;  // not shared: nothing to keep the pool's key alive
+  pools_.push_back({std::move(owner), {}, {}});
+  return static_cast<int>(pools_.size() - 1);
+}
+
+SceneObject* World::reuse(const Template& t) {
+  Pool* pool = nullptr;
+  for (auto& p : pools_)
+    if (p.from.get() == &t) pool = &p;
+  if (!pool || pool->free.empty()) return nullptr;
+  const SceneObject& proto = *t.prototype();
+  std::unique_ptr<SceneObject> owned = std::move(pool->free.back());
+  pool->free.pop_back();
+  SceneObject& o = *owned;
+  // What a fresh build sets, in the order it numbers things: the object, then its components.
+  o.name_ = proto.name_;
+  o.tag_ = proto.tag_;
+  o.activeSelf_ = proto.activeSelf_;
+  o.activeInHierarchy_ = proto.activeInHierarchy_;
+  o.outliveLoads_ = proto.outliveLoads_;
+  o.destroyed_ = false;
+  o.hooksLive_ = false;
+  o.parent_ = nullptr;
+  o.localPosition_ = proto.localPosition_;
+  o.localScale_ = proto.localScale_;
+  o.localEuler_ = proto.localEuler_;
+  o.positionAt_ = o.scaleAt_ = o.angleAt_ = 0;
+  o.rotationBuilt_ = false;
+  ++o.componentsVersion_;
+  o.renewHandles();
+  o.order_ = ++order_;
+  o.moved();
+  objects_.push_back(std::move(owned));
+  roots_.push_back(&o);
+  noteStructureChange();
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    const Component& from = *proto.components_[i];
+    c.type_->copyState(c, from);
+    c.enabled_ = from.enabled_;
+    c.created_ = c.enabledHookRan_ = c.firstFrameDone_ = c.removed_ = false;
+    c.runningRoutine_ = 0;
+    c.renewHandles();
+    registerComponent(c);
+  }
+  activateTree(o);
+  return &o;
+}
+
+void World::prepareCopy(const Template& t) {
+  constexpr std::size_t kReady = 32;
+  const int index = poolOf(t);
+  if (index < 0) return;
+  Pool& pool = pools_[static_cast<std::size_t>(index)];
+  if (pool.free.size() >= kReady) return;
+  // Outside the world's lists, as a released copy waits; reuse sets it as a fresh one.
+  const SceneObject& proto = *t.prototype();
+  auto o = std::make_unique<SceneObject>(*this, proto.name_);
+  o->pool_ = index;
+  for (const auto& from : proto.components_) {
+    std::shared_ptr<Component> c = from->type_->make();
+    c->object_ = o.get();
+    c->type_ = from->type_;
+    o->components_.push_back(std::move(c));
+  }
+  pool.free.push_back(std::move(o));
+}
+
+bool World::keepForReuse(const SceneObject& obj) const {
+  if (obj.pool_ < 0 || !obj.children_.empty()) return false;
+  // Only the components it was built with, none removed, each one that can be reset.
+  const SceneObject* proto = pools_[static_cast<std::size_t>(obj.pool_)].from->prototype();
+  if (obj.components_.size() != proto->components_.size()) return false;
+  for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+    const Component& c = *obj.components_[i];
+    if (c.removed_ || c.type_ != proto->components_[i]->type_ || !c.type_->copyState) return false;
+  }
+  return true;
 }
 
 void World::registerComponent(Component& c) {
@@ -111,6 +204,7 @@ void World::destroyNow(SceneObject& obj) {
 }
 
 void World::releaseObject(SceneObject& obj) {
+  const bool keep = keepForReuse(obj);
   ++obj.componentsVersion_;
   noteStructureChange();
   for (auto& c : obj.components_) {
@@ -121,6 +215,11 @@ void World::releaseObject(SceneObject& obj) {
   obj.expireHandles();
   for (auto& p : objects_)
     if (p.get() == &obj) {
+      if (keep) {
+        // Free for reuse once compaction has dropped it from the lists of live objects.
+        pools_[static_cast<std::size_t>(obj.pool_)].released.push_back(std::move(p));
+        break;
+      }
       // Components go before the object so that their destructors can still read it.
       p->components_.clear();
       p.reset();
@@ -132,6 +231,10 @@ void World::releaseObject(SceneObject& obj) {
 void World::compact() {
   dirty_ = false;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  for (auto& pool : pools_) {
+    for (auto& o : pool.released) pool.free.push_back(std::move(o));
+    pool.released.clear();
+  }
   // Rebuild the component list from the live objects, in creation order.
   components_.clear();
   std::vector<std::pair<std::uint64_t, Component*>>& ordered = compactScratch_;

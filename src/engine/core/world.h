@@ -18,13 +18,18 @@ class World;
 class Template;
 using TemplateRef = std::shared_ptr<const Template>;
 
-// An authored object tree outside any scene; copies are built fresh each time.
-class Template {
+// An authored object tree outside any scene. A copy is built fresh, or is a released copy made
+// exactly as a fresh one would be (see prototype).
+class Template : public std::enable_shared_from_this<Template> {
  public:
   virtual ~Template() = default;
   virtual const std::string& name() const = 0;
   // Builds a copy at the origin with no rotation; its hooks run before this returns.
   virtual SceneObject* instantiate(World& world) const = 0;
+  // A copy as built, before any hook, kept outside every scene: the state a released copy is
+  // given again so that it can stand for a fresh one. Null when copies are always built: the
+  // template has more than one object, or a component whose state is not all in its members.
+  virtual const SceneObject* prototype() const { return nullptr; }
 };
 
 // A service of the engine that takes part in the frame (physics, input, UI, rendering...).
@@ -59,6 +64,10 @@ class World {
   // Runs creation hooks object by object in pre-order for a deferred tree.
   void activateTree(SceneObject& root);
   SceneObject* instantiate(const Template& t, SceneObject* parent = nullptr);
+  // Makes a copy of a template that can be reused ready ahead of its first instantiate (while
+  // fewer than a few are ready), so that play does not build one. Content loading calls it for
+  // each template a component refers to.
+  void prepareCopy(const Template& t);
   // Destroys the object and its children at the end of the current step, or after `delay`
   // seconds of game time.
   void destroy(SceneObject& obj, float delay = 0);
@@ -158,6 +167,15 @@ class World {
   void releaseObject(SceneObject& obj);
   void compact();
   void sortSystems();
+  // Released copies of templates, kept for reuse so that play does not allocate.
+  struct Pool {
+    std::shared_ptr<const Template> from;
+    std::vector<std::unique_ptr<SceneObject>> released;  // until the next compaction
+    std::vector<std::unique_ptr<SceneObject>> free;
+  };
+  int poolOf(const Template& t);
+  SceneObject* reuse(const Template& t);
+  bool keepForReuse(const SceneObject& obj) const;
   void doSceneLoad();
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once released
@@ -168,9 +186,10 @@ class World {
   std::vector<Timer> timers_;
   // Scratch space kept between frames, so that steady play does not allocate.
   std::vector<Timer> dueTimers_;
-  std::vector<SceneObject*> markStack_, destroyBatch_;
+  std::vector<SceneObject*> markStack_, destroyBatch_, activateStack_;
   std::vector<std::pair<std::uint64_t, Component*>> compactScratch_;
   bool flushing_ = false;
+  std::vector<Pool> pools_;
   std::vector<std::unique_ptr<System>> systems_;
   Time time_;
   Random random_;

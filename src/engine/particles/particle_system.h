@@ -16,6 +16,7 @@ class Collider;
 class ParticleSystem final : public Component {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
+  static constexpr bool kReusable = true;
   static void describe(TypeBuilder<ParticleSystem>& t);
 
   bool playOnCreate = true;

@@ -9,6 +9,7 @@ namespace eng {
 class SpriteRenderer final : public Component {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
+  static constexpr bool kReusable = true;
   static void describe(TypeBuilder<SpriteRenderer>& t);
   SpriteRef sprite;
   Color color{1, 1, 1, 1};

@@ -13,6 +13,6 @@ eng::SceneObject* placeSpark(eng::World& world, const eng::TemplateRef& spark,
   return s;
 }
 
-void Spark::onStateEntered(eng::AnimState& state) { world().destroy(object(), state.length); }
+void Spark::onStateEntered(const eng::AnimState& state) { world().destroy(object(), state.length); }
 
 }  // namespace game

@@ -13,8 +13,9 @@ eng::SceneObject* placeSpark(eng::World& world, const eng::TemplateRef& spark,
 class Spark final : public eng::Component {
  public:
   static constexpr const char* kTypeName = "Spark";
+  static constexpr bool kReusable = true;
   static void describe(eng::TypeBuilder<Spark>&) {}
-  void onStateEntered(eng::AnimState& state) override;
+  void onStateEntered(const eng::AnimState& state) override;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@ namespace game {
 class VenomPart final : public eng::Component {
  public:
   static constexpr const char* kTypeName = "VenomPart";
+  static constexpr bool kReusable = true;
   static void describe(eng::TypeBuilder<VenomPart>&) {}
   void onParticleHit(eng::SceneObject& other) override;
 };

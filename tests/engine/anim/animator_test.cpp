@@ -29,7 +29,7 @@ class Listener : public Component {
  public:
   static constexpr const char* kTypeName = "AnimTestListener";
   std::string label = "l";
-  void onStateEntered(AnimState& s) override {
+  void onStateEntered(const AnimState& s) override {
     if (g_entered) g_entered->push_back(label + ":" + s.name + "/" + std::to_string(s.length));
   }
 };
@@ -38,7 +38,7 @@ class Listener : public Component {
 class RemoveAfterState : public Component {
  public:
   static constexpr const char* kTypeName = "AnimTestRemove";
-  void onStateEntered(AnimState& s) override { world().destroy(object(), s.length); }
+  void onStateEntered(const AnimState& s) override { world().destroy(object(), s.length); }
 };
 
 const char* kPlayer = R"({
