@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -116,6 +117,16 @@ class StepMark final : public eng::System {
   std::function<void()> at_;
 };
 
+// Notes that a scene was loaded: such a frame builds a whole scene and is counted apart.
+class LoadMark final : public eng::System {
+ public:
+  explicit LoadMark(bool& loaded) : loaded_(loaded) {}
+  void sceneLoaded(eng::World&) override { loaded_ = true; }
+
+ private:
+  bool& loaded_;
+};
+
 struct PhysicsFigures {
   double engine = 0, box2d = 0, bare = 0;  // seconds, over the counted steps
   long long steps = 0;
@@ -125,9 +136,10 @@ struct PhysicsFigures {
 
 bool gAfterFirstSecond = false;
 int gStacksLeft = 0;
+std::thread::id gFrameThread;  // the writer threads' allocations are not the frame's
 
 void printStack() {
-  if (!gAfterFirstSecond || gStacksLeft <= 0) return;
+  if (std::this_thread::get_id() != gFrameThread || !gAfterFirstSecond || gStacksLeft <= 0) return;
   --gStacksLeft;
   void* frames[24];
   const int n = backtrace(frames, 24);
@@ -142,9 +154,12 @@ void printStack() {
 
 nlohmann::json timeFrames(const Case& c, bool quick) {
   Player p(c);
+  bool loaded = false;
+  p.world().addSystem(std::make_unique<LoadMark>(loaded));
   std::vector<double> frames;
   frames.reserve(1 << 16);
-  std::uint64_t allocs = 0;
+  std::uint64_t allocs = 0, loadAllocs = 0;
+  int loadFrames = 0;
   float played = 0;
   int counted = 0;
   const int limit =
@@ -153,12 +168,18 @@ nlohmann::json timeFrames(const Case& c, bool quick) {
   for (;;) {
     const bool counting = played >= kFirstSecond;
     gAfterFirstSecond = counting;
+    loaded = false;
     const bench::AllocationScope scope;
     const auto t0 = Clock::now();
     const bool more = p.frame();
     const auto t1 = Clock::now();
     if (counting) {
-      allocs += scope.count();
+      if (loaded) {
+        loadAllocs += scope.count();
+        ++loadFrames;
+      } else {
+        allocs += scope.count();
+      }
       frames.push_back(seconds(t1 - t0));
       if (++counted >= limit) break;
     }
@@ -170,6 +191,8 @@ nlohmann::json timeFrames(const Case& c, bool quick) {
                      {"kind", c.kind},
                      {"counted_frames", frames.size()},
                      {"allocs", allocs},
+                     {"load_allocs", loadAllocs},
+                     {"load_frames", loadFrames},
                      {"objects", p.world().objectCount()},
                      {"expected", quick || p.expected(c.replay)}};
   if (frames.empty()) return out;
@@ -271,6 +294,7 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else if (a == "--alloc-stacks" && i + 1 < argc) {
       gStacksLeft = std::atoi(argv[++i]);
+      gFrameThread = std::this_thread::get_id();
       bench::watchAllocations(printStack);
     } else {
       std::fprintf(stderr, "usage: tumbix_play_bench [--quick] [--only NAME] [--alloc-stacks N]\n");
