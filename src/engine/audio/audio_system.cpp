@@ -36,7 +36,13 @@ std::string AudioSystem::deviceName() const { return out_ ? out_->name() : "null
 
 void AudioSystem::track(AudioSource& source) {
   if (source.handle) return;
-  voices_.push_back(std::make_unique<Voice>());
+  if (spare_.empty()) {
+    voices_.push_back(std::make_unique<Voice>());
+  } else {
+    voices_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    *voices_.back() = Voice{};
+  }
   Voice& v = *voices_.back();
   v.source.reset(&source);
   v.raw = &source;
@@ -62,9 +68,7 @@ void AudioSystem::beginFrame(World& w) {
 
 void AudioSystem::lateFrame(World&) {
   for (auto& v : voices_) sync(*v);
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [](const std::unique_ptr<Voice>& v) { return !v->raw; }),
-                voices_.end());
+  dropReleased();
   if (out_) out_->pruneBuffers();
 }
 
@@ -72,9 +76,17 @@ void AudioSystem::objectDestroyed(SceneObject& obj) {
   // Silence the object's sources now rather than when their memory goes.
   for (auto& v : voices_)
     if (AudioSource* s = v->source.get(); s && &s->object() == &obj) release(*v);
-  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [](const std::unique_ptr<Voice>& v) { return !v->raw; }),
-                voices_.end());
+  dropReleased();
+}
+
+void AudioSystem::dropReleased() {
+  // Live voices keep their order; released ones wait in spare_ for the next sound, so playing
+  // sounds does not allocate.
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < voices_.size(); ++i)
+    if (voices_[i]->raw) std::swap(voices_[live++], voices_[i]);
+  for (std::size_t i = live; i < voices_.size(); ++i) spare_.push_back(std::move(voices_[i]));
+  voices_.resize(live);
 }
 
 void AudioSystem::sync(Voice& v) {

@@ -55,9 +55,11 @@ class AudioSystem final : public System {
   struct Voice;
   void sync(Voice& v);
   void release(Voice& v);
+  void dropReleased();
 
   std::unique_ptr<audio::OpenAlOutput> out_;
   std::vector<std::unique_ptr<Voice>> voices_;
+  std::vector<std::unique_ptr<Voice>> spare_;  // released, for reuse
 };
 
 }  // namespace eng

@@ -3,22 +3,20 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/core/block_pool.h"
+
 namespace eng {
 
 namespace detail {
-// Storage for life tokens, kept per thread for reuse once given back: objects made and
-// destroyed in play take the blocks that earlier ones gave back instead of the heap's.
-void* takeTokenBlock(std::size_t size);
-void giveTokenBlock(void* block, std::size_t size) noexcept;
-
+// Life tokens in blocks kept for reuse: objects made and destroyed in play allocate none.
 template <class T>
 struct TokenAllocator {
   using value_type = T;
   TokenAllocator() = default;
   template <class U>
   TokenAllocator(const TokenAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(takeTokenBlock(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { giveTokenBlock(p, n * sizeof(T)); }
+  T* allocate(std::size_t n) { return static_cast<T*>(blocks::take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { blocks::give(p, n * sizeof(T)); }
   template <class U>
   bool operator==(const TokenAllocator<U>&) const {
     return true;

@@ -14,9 +14,12 @@ using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;
 }  // namespace eng::coro
 #endif
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/block_pool.h"
 
 namespace eng {
 
@@ -27,6 +30,11 @@ class Routine {
   struct promise_type {
     Component* owner = nullptr;
     std::uint64_t id = 0;
+    // A routine's frame: started again and again in play, so from blocks kept for reuse.
+    static void* operator new(std::size_t size) { return blocks::take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      blocks::give(frame, size);
+    }
     Routine get_return_object() {
       return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }

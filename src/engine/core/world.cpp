@@ -6,7 +6,11 @@
 
 namespace eng {
 
-World::World() = default;
+World::World() {
+  // Room for the delayed calls and routine waits of a busy level, so play does not grow it.
+  timers_.reserve(256);
+  dueTimers_.reserve(256);
+}
 
 World::~World() { clear(); }
 

@@ -10,20 +10,24 @@ Input& Input::install(World& w) {
   return w.addSystem(std::make_unique<Input>());
 }
 
-bool Input::keyDown(std::string_view key) const { return down_.find(key) != down_.end(); }
-// A tap shorter than a frame still reads as held for that frame.
-bool Input::keyHeld(std::string_view key) const {
-  return held_.find(key) != held_.end() || keyDown(key);
+Input::Input() {
+  // Room for a frame's key changes, so that steady play does not grow the lists.
+  events_.reserve(16);
+  pendingEvents_.reserve(16);
 }
-bool Input::keyUp(std::string_view key) const { return up_.find(key) != up_.end(); }
+
+bool Input::keyDown(std::string_view key) const { return down_.contains(key); }
+// A tap shorter than a frame still reads as held for that frame.
+bool Input::keyHeld(std::string_view key) const { return held_.contains(key) || keyDown(key); }
+bool Input::keyUp(std::string_view key) const { return up_.contains(key); }
 
 void Input::pressKey(const std::string& key) {
-  if (!fedHeld_.insert(key).second) return;
+  if (!fedHeld_.insert(key)) return;
   pendingEvents_.push_back({key, true});
 }
 
 void Input::releaseKey(const std::string& key) {
-  if (fedHeld_.erase(key) == 0) return;
+  if (!fedHeld_.erase(key)) return;
   pendingEvents_.push_back({key, false});
 }
 

@@ -1,8 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -29,6 +29,7 @@ struct KeyEvent {
 // two frames becomes the next frame's input when it begins.
 class Input : public System {
  public:
+  Input();
   static Input* of(World& w) { return w.system<Input>(); }
   static Input& install(World& w);
   int order() const override { return -100; }  // before the UI reads pointers
@@ -58,12 +59,30 @@ class Input : public System {
   void beginFrame(World&) override;
 
  private:
-  // Key names by hash, looked up by string_view: a replay may name any number of keys.
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // Key names in a list: few keys change or are held at once, and the list keeps its storage
+  // from frame to frame where a hashed set would allocate a node for every press.
+  class KeySet {
+   public:
+    bool contains(std::string_view key) const {
+      return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+    }
+    bool insert(std::string_view key) {
+      if (contains(key)) return false;
+      keys_.emplace_back(key);
+      return true;
+    }
+    bool erase(std::string_view key) {
+      const auto it = std::find(keys_.begin(), keys_.end(), key);
+      if (it == keys_.end()) return false;
+      *it = std::move(keys_.back());
+      keys_.pop_back();
+      return true;
+    }
+    void clear() { keys_.clear(); }
+
+   private:
+    std::vector<std::string> keys_;
   };
-  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
   KeySet held_, down_, up_;  // held_: after the events of this frame
   KeySet fedHeld_;           // held after every event fed so far
   std::vector<KeyEvent> events_, pendingEvents_;
