@@ -119,8 +119,16 @@ void World::prepareCopy(const Template& t) {
   if (index < 0) return;
   Pool& pool = pools_[static_cast<std::size_t>(index)];
   if (pool.free.size() >= kReady) return;
+  // A copy may outlive the interval at which its maker places the next (a snake's venom):
+  // two for each reference.
+  if (pool.free.size() + 1 < kReady) makeReadyCopy(index);
+  makeReadyCopy(index);
+}
+
+void World::makeReadyCopy(int index) {
+  Pool& pool = pools_[static_cast<std::size_t>(index)];
   // Outside the world's lists, as a released copy waits; reuse sets it as a fresh one.
-  const SceneObject& proto = *t.prototype();
+  const SceneObject& proto = *pool.from->prototype();
   auto o = std::make_unique<SceneObject>(*this, proto.name_);
   o->pool_ = index;
   for (const auto& from : proto.components_) {
@@ -425,6 +433,17 @@ bool World::loadSceneNow(const std::string& name) {
     return false;
   }
   const bool ok = sceneBuilder_(*this, name);
+  // Room for what the scene makes in play (effects, dropped parts), so play does not grow the
+  // lists.
+  const std::size_t room = 2 * objects_.size() + 64, componentRoom = 2 * components_.size() + 64;
+  objects_.reserve(room);
+  roots_.reserve(room);
+  pendingDestroy_.reserve(room);
+  destroyBatch_.reserve(room);
+  markStack_.reserve(room);
+  delayedDestroy_.reserve(room);
+  components_.reserve(componentRoom);
+  compactScratch_.reserve(componentRoom);
   for (auto& s : systems_) s->sceneLoaded(*this);
   return ok;
 }

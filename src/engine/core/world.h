@@ -175,6 +175,7 @@ class World {
   };
   int poolOf(const Template& t);
   SceneObject* reuse(const Template& t);
+  void makeReadyCopy(int pool);
   bool keepForReuse(const SceneObject& obj) const;
   void doSceneLoad();
 

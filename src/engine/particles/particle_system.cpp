@@ -33,7 +33,10 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::onCreate() {
+  // Room for every particle and for what they hit, so a running system does not allocate.
   particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+  hits_.reserve(particles_.capacity());
+  found_.reserve(16);
   if (playOnCreate) play();
 }
 

@@ -191,6 +191,21 @@ void Physics::physicsStep(World&, float dt) { impl_->step(dt); }
 
 void Physics::objectDestroyed(SceneObject& o) { impl_->endContactsOf(o); }
 
+void Physics::sceneLoaded(World&) {
+  // Room for the pairs and events of the scene's colliders, so play does not grow the lists.
+  Impl& m = *impl_;
+  const std::size_t room = 2 * m.colliders.size() + 64;
+  for (auto* list : {&m.triggerPairs, &m.triggerScratch, &m.solidPairs, &m.solidScratch})
+    list->reserve(room);
+  for (auto* list : {&m.candidatePairs, &m.candidateScratch, &m.candidateFound})
+    list->reserve(room);
+  for (auto* list : {&m.candidates, &m.hits}) list->reserve(room);
+  m.colliders.reserve(room);
+  m.bodies.reserve(room);
+  m.events.reserve(room);
+  m.found.reserve(room);
+}
+
 void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
   t.field("gravity", &PhysicsSettings::gravity)
       .field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers)

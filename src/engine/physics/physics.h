@@ -60,6 +60,7 @@ class Physics : public System {
 
   void physicsStep(World& w, float dt) override;
   void objectDestroyed(SceneObject& o) override;
+  void sceneLoaded(World&) override;
 
   Physics();
   ~Physics() override;
