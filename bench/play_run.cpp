@@ -127,6 +127,9 @@ std::string addStressCrowd(eng::World& world) {
   for (std::size_t p = 0; p < props.size(); ++p) {
     const eng::TemplateRef t = templateNamed(props[p]);
     for (int i = 0; i < kCopiesPerProp; ++i) {
+      // A level file's props are built with it; placed here one by one, each readies the copy
+      // it takes, so the copies readied for the props' own references stay for play.
+      world.prepareCopy(*t);
       eng::SceneObject* o = world.instantiate(*t, root);
       o->setLocalScale({1, 1, 1});
       o->setLocalPosition({spawn.x - 8000 - 1200.0f * static_cast<float>(i),
