@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-int stored(eng::platform::Prefs& prefs, const char* key, int otherwise) {
+int stored(eng::platform::Prefs& prefs, const std::string& key, int otherwise) {
   return prefs.has(key) ? prefs.getInt(key) : otherwise;
 }
 
@@ -16,14 +16,19 @@ int stored(eng::platform::Prefs& prefs, const char* key, int otherwise) {
 
 ControlSettings ControlSettings::load() {
   auto& prefs = eng::platform::Prefs::get();
+  // The keys as strings made once: the controls read these every frame, and a key made from
+  // its text at every read allocates.
+  static const std::string size = kControlSizeKey, opacity = kControlOpacityKey,
+                           leftHanded = kLeftHandedKey, followThumb = kFollowThumbKey,
+                           vibration = kVibrationKey;
   const ControlSettings d;
   ControlSettings s;
-  s.size = stored(prefs, kControlSizeKey, d.size);
-  s.opacity = stored(prefs, kControlOpacityKey, d.opacity);
+  s.size = stored(prefs, size, d.size);
+  s.opacity = stored(prefs, opacity, d.opacity);
   // Switches hold 0 or 1; anything else counts as on.
-  s.leftHanded = stored(prefs, kLeftHandedKey, d.leftHanded) != 0;
-  s.followThumb = stored(prefs, kFollowThumbKey, d.followThumb) != 0;
-  s.vibration = stored(prefs, kVibrationKey, d.vibration) != 0;
+  s.leftHanded = stored(prefs, leftHanded, d.leftHanded) != 0;
+  s.followThumb = stored(prefs, followThumb, d.followThumb) != 0;
+  s.vibration = stored(prefs, vibration, d.vibration) != 0;
   return s.clamped();
 }
 
