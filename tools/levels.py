@@ -323,26 +323,60 @@ def prickles(L):
     return lv
 
 
+# Cellars as deep as the camera's view below the ground, which frames them from -1300 to -300.
+_DEEP = -1000
+
+
 def cellar(L):
-    lv = L("Cellar", left=-1100, right=3800, spawn=-800,
-          bg=[0.17, 0.14, 0.22, 1], theme="cave", seed=5,
-           bonus_down=True)
-    lv.ground(-1100, 800)
-    lv.cellar(800, 2000)
-    lv.ground(2000, 3800)
-    lv.platform(500, -150)
-    lv.thing(inst("BonusHatch", "Hatch", 1000, -350))
-    lv.sign(1150, "down")
-    lv.thing(inst("BonusArea", "BonusArea", 1400, -650))
-    lv.thing(inst("Diamond", "Diamond", 1450, -690))
-    lv.thing(inst("SteamLift", "Lift", 1900, -750, _UNDERGROUND_STEAM))
-    lv.wobblet(200)
-    lv.wobblet(500, -150)
-    lv.wobblet(1650, -750)
-    lv.wobblet(2700)
-    lv.portal(3300)
-    lv.route = "g200 p500,-150 g500 g1000 d20 g1900 g3300"
-    lv.split = "g200 p500,-150 g500 g2400 p3000,-350 g3300 g1000 d20 g1900 g3300"
+    """Hatches: the first drops into a plain cellar with a creature and a steam lift out, the
+    second into the bonus cellar with its diamond, the third into a cellar behind a row of
+    ledges. The portal stands on the way between the first two: walking on delivers three,
+    while a leap over it and the way back from the far wall bring all nine at once."""
+    lv = L("Cellar", left=-1100, right=17600, spawn=-800, bg=[0.17, 0.14, 0.22, 1], theme="cave",
+           seed=5, bonus_down=True)
+    lv.ground(-1100, 2000)
+    lv.ground(600, 1300, top=-200)
+    lv.wobblet(1700)
+    # The first cellar teaches the hatch and the lift with nothing else around.
+    lv.cellar(2000, 3600, floor=_DEEP)
+    lv.thing(inst("BonusHatch", "Hatch1", 2250, -350))
+    lv.sign(2450, "down")
+    lv.wobblet(2900, _DEEP)
+    lv.thing(inst("SteamLift", "Lift1", 3500, _DEEP, _UNDERGROUND_STEAM))
+    lv.ground(3600, 7000)
+    lv.ground(4200, 4800, top=-100)
+    lv.wobblet(4500, -100)
+    lv.platform(5300, 100)
+    lv.wobblet(5300, 100)
+    lv.portal(6300)
+    # The bonus cellar.
+    lv.cellar(7000, 9400, floor=_DEEP)
+    lv.thing(inst("BonusHatch", "Hatch2", 7250, -350))
+    lv.thing(inst("BonusArea", "BonusArea", 8000, -800))
+    lv.thing(inst("Diamond", "Diamond", 8050, _DEEP + 60))
+    lv.wobblet(8700, _DEEP)
+    lv.thing(inst("SteamLift", "Lift2", 9300, _DEEP, _UNDERGROUND_STEAM))
+    lv.ground(9400, 11600)
+    lv.ground(9900, 10500, top=-150)
+    lv.ground(10500, 11100, top=50)
+    lv.ground(11100, 11600, top=-150)
+    lv.wobblet(10800, 50)
+    # The last cellar, and the far end.
+    lv.cellar(11600, 13400, floor=_DEEP)
+    lv.thing(inst("BonusHatch", "Hatch3", 11850, -350))
+    lv.wobblet(12600, _DEEP)
+    lv.thing(inst("SteamLift", "Lift3", 13300, _DEEP, _UNDERGROUND_STEAM))
+    lv.ground(13400, 17600)
+    lv.ground(14200, 14900, top=-100)
+    lv.wobblet(14550, -100)
+    lv.ground(15800, 16400, top=-150)
+    lv.wobblet(17300)
+    start = "p1000,-200 g1700 g2250 d20 g2900 g3500 p4400,-100 g4500 p5300,100 g5300 "
+    far = ("g7250 d20 g8050 g8700 g9300 p10100,-150 p10700,50 g10800 g11850 d20 g12600 g13300 "
+           "p14400,-100 g14550 g15500 p16000,-150 g17300 ")
+    back = "p16200,-150 p15500,-350 p14700,-100 p13900,-350 p11300,-150 p10800,50 p10200,-150 p9600,-350 g6300"
+    lv.route = start + "p6700,-350 " + far + back
+    lv.split = start + "g6300 " + far + back
     return lv
 
 
