@@ -380,66 +380,147 @@ def cellar(L):
     return lv
 
 
+# A lift that sets off from its top, to be down when the player first comes to it.
+_TOP_FIRST = {"MovementPath": {"PathSequence": ["P1", "P0"]}}
+
+
 def lift(L):
-    lv = L("Lift", left=-1100, right=4200, spawn=-800, bg=[0.8, 0.86, 1.0, 1], theme="mountains",
+    """Movers, each first where a slip costs nothing: a lift up a cliff from the main ground,
+    a ferry between two high blocks over open ground, then, past the portal, a ferry over a
+    pit and a lift out of one up to a ledge and a high shelf. Walking on at the portal
+    delivers the first three; a leap over it and the way back with the ferry bring all eight."""
+    lv = L("Lift", left=-1100, right=13600, spawn=-800, bg=[0.8, 0.86, 1.0, 1], theme="mountains",
            seed=6)
-    lv.ground(-1100, 850)
-    lv.ground(850, 1150, top=-520, deco=False)
-    lv.ground(1150, 2000, top=0)
-    lv.ground(3000, 4200)
-    lv.thing(inst("KillZone", "Pit", 2500, -900))
-    # The lift rides from the shaft's floor to just under the ledge's top.
-    lv.thing(inst("MovingPlatformLift", "Lift1", 1000, -500))
-    lv.thing(inst("MovingPlatform", "Ferry1", 2500, -80))
-    lv.wobblet(400)
-    lv.wobblet(1600, 0)
-    lv.wobblet(3400)
-    lv.portal(3850)
-    up = "g400 g780 aLift1/Platform,y-500 g1000 aLift1/Platform,y-60 p1400,0 g1600 g1950 "
-    ferry = "aFerry1/Platform,x2240 p2230,-50 fFerry1/Platform,x2610 p3200,-350 "
-    lv.route = up + ferry + "g3400 g3850"
-    lv.split = up + ferry + "p3600,-350 g3850 g3400 g3850"
+    lv.ground(-1100, 8350)
+    # The first lift: its platform starts flush with the ground and rises to the ledge's top.
+    lv.thing(inst("MovingPlatformLift", "Lift1", 1950, -380, _TOP_FIRST))
+    lv.ground(2100, 3000, top=100)
+    lv.wobblet(2700, 100)
+    lv.platform(3300, 350)
+    lv.ground(3600, 5000, top=450, bottom=250)
+    lv.wobblet(4300, 450)
+    # The first ferry crosses a gap too wide to jump; below it waits only the ground.
+    lv.thing(inst("MovingPlatform", "Ferry1", 5450, 420))
+    lv.ground(5900, 6800, top=450, bottom=250)
+    lv.wobblet(6500, 450)
+    # Over the pit.
+    lv.thing(inst("MovingPlatform", "Ferry2", 8800, -380))
+    lv.ground(9250, 10525)
+    lv.portal(9650)
+    lv.wobblet(10250)
+    # A well just wide enough for the second lift, which starts flush with its floor.
+    lv.ground(10525, 10825, top=-650)
+    lv.thing(inst("MovingPlatformLift", "Lift2", 10675, -680))
+    lv.ground(10825, 13600)
+    lv.ground(11000, 11800, top=100, bottom=-100)
+    lv.wobblet(11500, 100)
+    lv.platform(12100, 350)
+    lv.ground(12400, 13600, top=450, bottom=250)
+    lv.wobblet(13300, 450)
+    start = ("g1800 aLift1/Platform,y-380 g1950 aLift1/Platform,y60 p2300,100 g2700 "
+             "p3300,350 p3800,450 g4300 g4950 aFerry1/Platform,x5160 g5150 "
+             "fFerry1/Platform,x5740 p6100,450 g6500 g8300 aFerry2/Platform,x8510 g8500 "
+             "fFerry2/Platform,x9090 g9250 ")
+    far = ("g10250 g10675 aLift2/Platform,y-250 p11200,100 g11500 "
+           "p12100,350 p12600,450 g13300 p11600,100 p10200,-350 g9650")
+    lv.route = start + "p9900,-350 " + far
+    lv.split = start + "g9650 " + far
     return lv
 
 
+def _spring(lv, x, top=GROUND_TOP):
+    lv.thing(inst("Spring", lv.unique("Spring"), x, top))
+
+
+def _spring(lv, x, top=GROUND_TOP):
+    lv.thing(inst("Spring", lv.unique("Spring"), x, top))
+
+
 def boing(L):
-    lv = L("Boing", left=-1100, right=4450, spawn=-800, bg=[1.0, 0.86, 0.8, 1], theme="meadow",
+    """Springs: the first up a cliff from the main ground, then from a block's top to a high
+    ledge, and twice more at each of three towers at the far end, each tower with its spring back up from the
+    other side. The portal waits on the low road under a shelf: dropping to it delivers four,
+    while the towers and the way back over them bring all fourteen at once."""
+    lv = L("Boing", left=-1100, right=19900, spawn=-800, bg=[1.0, 0.86, 0.8, 1], theme="meadow",
            seed=7)
-    lv.ground(-1100, 4450)
-    lv.ground(1500, 2600, top=350)
-    lv.ground(3450, 4450, top=350)
-    lv.platform(2300, 650)
-    lv.thing(inst("Spring", "Spring1", 1100, -350))
-    lv.thing(inst("Spring", "Spring2", 3000, -350))
-    lv.wobblet(400)
-    lv.wobblet(1700, 350)
-    lv.wobblet(2300, 650)
-    lv.wobblet(4250, 350)
-    lv.portal(3900, 350)
-    first = "g400 g1100 g1700 p2300,650 g2300 s2720 w50 g3000 "
-    lv.route = first + "g3600 p4300,350 g4250 g3900"
-    lv.split = first + "g3900 g4250 g3900"
+    lv.ground(-1100, 19900)
+    lv.ground(600, 1300, top=-200)
+    lv.wobblet(1700)
+    _spring(lv, 2100)
+    lv.ground(2500, 3600, top=400)
+    lv.wobblet(3200, 400)
+    _spring(lv, 3450, 400)
+    lv.ground(3900, 5200, top=1000, bottom=800)
+    lv.wobblet(4600, 1000)
+    lv.ground(5600, 7400, top=400, bottom=200)
+    lv.portal(5750)
+    lv.wobblet(6900, 400)
+    # The far end: three towers, each with a spring up to a high ledge, and one back from the
+    # right past a creature under the ledge.
+    lv.wobblet(8000)
+    for x in (8000, 11800, 15600):
+        _spring(lv, x + 400)
+        lv.ground(x + 800, x + 1800, top=400)
+        lv.wobblet(x + 1300, 400)
+        _spring(lv, x + 1650, 400)
+        lv.ground(x + 2100, x + 3300, top=1000, bottom=800)
+        lv.wobblet(x + 2900, 1000)
+        _spring(lv, x + 2300)
+        lv.wobblet(x + 2700)
+    lv.wobblet(19600)
+    start = "p1000,-200 g1700 g3200 g3450 g4600 g6900 "
+    far = ("g8000 g9300 g9650 g10900 g13100 g13450 g14700 g16900 g17250 g18500 g19600 g16900 "
+           "g13100 g9300 ")
+    lv.route = start + far + "g5750"
+    lv.split = start + "g7500 g5750 " + far + "g5750"
     return lv
 
 
 def overpass(L):
-    lv = L("Overpass", left=-1100, right=4000, spawn=-800,
-          bg=[0.92, 0.84, 1.0, 1], theme="mountains",
-           seed=8)
-    lv.ground(-1100, 4000)
-    lv.ground(1250, 1750, top=50, bottom=-70)
-    lv.platform(1000, -150)
-    lv.sign(800, "jump")
-    lv.platform(3400, -100)
-    lv.wobblet(0)
-    lv.wobblet(600)
-    lv.wobblet(2200)
-    lv.wobblet(2800)
-    lv.wobblet(3400, -100)
-    lv.portal(1500)
-    # The portal waits under the bridge: the way over it keeps the chain whole.
-    lv.route = "g600 p1000,-150 p1350,50 g1800 g2800 p3400,-100 g1500"
-    lv.split = "g1500 g2800 p3400,-100 g1500"
+    """Two roads, one over the other: a spring up to a bridge of three spans with spikes and a
+    ledge over it, a spring up to a floating block and a last span; the low road below has
+    its own spikes and creatures, and the portal waits under the middle span. The bridge out and
+    the low road back come to the portal before the last two creatures: a leap over it and
+    the way back from them bring all twelve at once."""
+    lv = L("Overpass", left=-1100, right=18300, spawn=-800, bg=[0.92, 0.84, 1.0, 1],
+           theme="mountains", seed=8)
+    lv.ground(-1100, 18300)
+    lv.ground(600, 1300, top=-200)
+    lv.wobblet(1700)
+    lv.ground(1900, 2500, top=-100)
+    _spring(lv, 2300, -100)
+    # The bridge: three spans with gaps to jump and the low road under them.
+    for x0, x1 in ((2600, 4800), (5200, 7600), (8000, 10400)):
+        lv.ground(x0, x1, top=450, bottom=250)
+    lv.wobblet(3400, 450)
+    _spikes(lv, 4200, 450)
+    lv.wobblet(6400, 450)
+    lv.platform(7000, 750)
+    lv.wobblet(7000, 750)
+    _spikes(lv, 8800, 450)
+    lv.wobblet(9600, 450)
+    lv.wobblet(3000)
+    _spikes(lv, 3900)
+    lv.wobblet(5000)
+    lv.portal(6000)
+    _spikes(lv, 6900)
+    lv.wobblet(8600)
+    _spikes(lv, 9200)
+    # The far end: a spring up to a floating block, a platform and a last span.
+    lv.wobblet(11000)
+    _spring(lv, 11500)
+    lv.ground(11800, 12800, top=100, bottom=-100)
+    lv.wobblet(12400, 100)
+    lv.platform(13100, 350)
+    lv.ground(13400, 15200, top=450, bottom=250)
+    lv.wobblet(14600, 450)
+    lv.wobblet(18000)
+    far = ("g3400 p4500,450 p5500,450 g6400 p7000,750 g7000 p7300,450 p8300,450 p9100,450 "
+           "g9600 g11000 g12400 p13100,350 p13600,450 g14600 g18000 g10000 p8900,-350 g8600 "
+           "p6600,-350 p5500,-350 g5000 p3600,-350 g3000 p4200,-350 g6000")
+    lv.route = "p1000,-200 g1700 p2000,-100 g2800 " + far
+    # Walking on into the portal on the way back delivers ten and leaves the two behind it.
+    lv.split = lv.route.replace("p6600,-350 ", "p6600,-350 g6000 ")
     return lv
 
 
