@@ -403,8 +403,9 @@ def lift(L):
     lv.thing(inst("MovingPlatform", "Ferry1", 5450, 420))
     lv.ground(5900, 6800, top=450, bottom=250)
     lv.wobblet(6500, 450)
-    # Over the pit.
+    # Over the pit, whose kill zone ends a fall just under the ground's edge.
     lv.thing(inst("MovingPlatform", "Ferry2", 8800, -380))
+    lv.thing(inst("KillZone", "Pit", 8800, -650, {"BoxCollider": {"size": [900, 400]}}))
     lv.ground(9250, 10525)
     lv.portal(9650)
     lv.wobblet(10250)
@@ -429,11 +430,13 @@ def lift(L):
 
 
 def _spring(lv, x, top=GROUND_TOP):
-    lv.thing(inst("Spring", lv.unique("Spring"), x, top))
+    """A spring standing on the floor whose top is at `top` (its root is 55 above)."""
+    lv.thing(inst("Spring", lv.unique("Spring"), x, top + 55))
 
 
 def _spring(lv, x, top=GROUND_TOP):
-    lv.thing(inst("Spring", lv.unique("Spring"), x, top))
+    """A spring standing on the floor whose top is at `top` (its root is 55 above)."""
+    lv.thing(inst("Spring", lv.unique("Spring"), x, top + 55))
 
 
 def boing(L):
