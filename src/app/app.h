@@ -23,6 +23,7 @@ struct Options {
   std::string replay;               // replay file to play
   std::string date;                 // yyyyMMdd in place of the system clock
   std::string playCode;             // a made level's share code to play at once
+  bool playCodeFromLink = false;    // a broken code shows its reason over the menu
   // The level to start at; handed to the game through eng::runHooks().startLevel.
   int level = -1;
   int width = 1280, height = 720;  // window, or headless drawing size

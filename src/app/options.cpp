@@ -27,6 +27,8 @@ const char* const kHelp =
     "  --scene NAME               first scene to load (default Menu)\n"
     "  --level N                  level to start at\n"
     "  --play-code CODE           play the level a share code holds (or a link to it)\n"
+    "  --open-link CODE           the same from a page address: a broken code shows why\n"
+    "                             over the menu\n"
     "  --seed S                   seed of the random source (default 1)\n"
     "  --date yyyyMMdd            today's date, in place of the system clock\n"
     "  --data-dir DIR             folder for the save file and preferences\n"
@@ -118,6 +120,14 @@ const Option kOptions[] = {
     {"--play-code", "a level's share code",
      [](Options& o, const char* v) {
        o.playCode = v;
+       o.playCodeFromLink = false;
+       o.scene = "GamePlay";
+       return std::string();
+     }},
+    {"--open-link", "a level's share code",
+     [](Options& o, const char* v) {
+       o.playCode = v;
+       o.playCodeFromLink = true;
        o.scene = "GamePlay";
        return std::string();
      }},

@@ -171,8 +171,13 @@ int Session::setUp() {
   if (opt_.level >= 0 && eng::runHooks().startLevel) eng::runHooks().startLevel(opt_.level);
   if (!opt_.playCode.empty() && eng::runHooks().playCode)
     if (std::string why = eng::runHooks().playCode(*world_, opt_.playCode); !why.empty()) {
-      std::fprintf(stderr, "tumbix: --play-code: %s\n", why.c_str());
-      return 2;
+      if (!opt_.playCodeFromLink) {
+        std::fprintf(stderr, "tumbix: --play-code: %s\n", why.c_str());
+        return 2;
+      }
+      // A broken link is the player's to see, over the menu, and nothing else changes.
+      eng::platform::postNotice("This level link does not work: " + why);
+      opt_.scene = "Menu";
     }
   if (!world_->loadSceneNow(opt_.scene)) {
     std::fprintf(stderr, "tumbix: cannot load scene \"%s\"\n", opt_.scene.c_str());

@@ -9,7 +9,9 @@
 #include "game/followers/portal_anim.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/followers/wobblet_sfx.h"
+#include "game/making/level_editor.h"
 #include "game/making/made_level.h"
+#include "game/making/make_button.h"
 #include "game/menus/compact_panel.h"
 #include "game/menus/control_settings_view.h"
 #include "game/menus/counted_score.h"
@@ -79,6 +81,8 @@ void registerGameTypes() {
   t.add<DailyReward>();
   // Made levels.
   t.add<MadeLevel>();
+  t.add<LevelEditor>();
+  t.add<MakeButton>();
   // Menus and HUD.
   t.add<MenuCam>();
   t.add<MenuButtons>();

@@ -64,6 +64,7 @@ const std::vector<std::vector<std::string>> kOptions = {{"--headless"},
                                                         {"--scene", "Menu"},
                                                         {"--level", "4"},
                                                         {"--play-code", "TBX1-A"},
+                                                        {"--open-link", "TBX1-A"},
                                                         {"--seed", "18446744073709551615"},
                                                         {"--date", "20240229"},
                                                         {"--data-dir", "/tmp/x"},
@@ -430,6 +431,13 @@ TEST_F(Cli, APlayCodePlaysItsLevelAtOnceAndABrokenOneSaysWhatIsWrong) {
   const RunResult bad = run("--headless --frames 5 --play-code " + broken, kShipped);
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("--play-code: the code is damaged"), std::string::npos) << bad.err;
+  // The level is kept, once however often it is opened.
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "levels" / "Cli level.json"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data" / "levels"), {}), 1);
+  // From a page address a broken code leaves the player in the menu.
+  const RunResult page = run("--headless --frames 5 --open-link " + broken, kShipped);
+  EXPECT_EQ(page.code, 0) << page.err;
+  EXPECT_EQ(summary(page)["scene"], "Menu");
 }
 
 TEST(Summary, NonFiniteNumbersPrintAsTheirNames) {

@@ -303,6 +303,13 @@ std::vector<std::string> Check::run() {
   tap("/MainMenuCanvas/ShareButton");
   frames(10);
   stop("notice", menu);
+  tap("/MainMenuCanvas/MakeButton");
+  frames(30);
+  if (world_->activeSceneName() != "Make") problem("the editor did not open");
+  stop("make", {"/EditorCanvas/TopBar", "/EditorCanvas/PropBar", "/EditorCanvas/ToolBar"});
+  tap("/EditorCanvas/TopBar/Back");
+  frames(60);
+  if (world_->activeSceneName() != "Menu") problem("the editor's back button did not lead home");
   tap("/MainMenuCanvas/SettingsButton");
   frames(90);
   stop("settings", {"/SettingsCanvas"});

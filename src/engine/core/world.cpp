@@ -207,7 +207,7 @@ void World::destroyNow(SceneObject& obj) {
   // Children first, then detach from the parent, then release.
   while (!obj.children_.empty()) destroyNow(*obj.children_.back());
   if (obj.activeInHierarchy_) obj.deactivateComponents();
-  for (auto& s : systems_) s->objectDestroyed(obj);
+  eachSystem([&](System& s) { s.objectDestroyed(obj); });
   auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), &obj), list.end());
   obj.parent_ = nullptr;
@@ -378,16 +378,16 @@ void World::frame(float dtReal) {
   time_.realDt_ = dtReal;
   if (time_.held_) {
     time_.dt_ = 0;
-    for (auto& s : systems_) s->beginFrame(*this);
-    for (auto& s : systems_) s->lateFrame(*this);
-    for (auto& s : systems_) s->render(*this);
+    eachSystem([&](System& s) { s.beginFrame(*this); });
+    eachSystem([&](System& s) { s.lateFrame(*this); });
+    eachSystem([&](System& s) { s.render(*this); });
     return;
   }
   const float dt = std::min(dtReal, 1.0f / 3.0f) * time_.timeScale_;
   time_.dt_ = dt;
   time_.clock_ += dt;
 
-  for (auto& s : systems_) s->beginFrame(*this);
+  eachSystem([&](System& s) { s.beginFrame(*this); });
   runFirstFrames();
 
   time_.accumulator_ += dt;
@@ -396,7 +396,7 @@ void World::frame(float dtReal) {
     time_.stepClock_ += time_.fixedStep_;
     time_.inStep_ = true;
     runHook(kHookStep, &Component::onStep);
-    for (auto& s : systems_) s->physicsStep(*this, static_cast<float>(time_.fixedStep_));
+    eachSystem([&](System& s) { s.physicsStep(*this, static_cast<float>(time_.fixedStep_)); });
     runTimers(time_.stepClock_);
     time_.inStep_ = false;
     flushDestroys();
@@ -408,8 +408,8 @@ void World::frame(float dtReal) {
   runHook(kHookFrame, &Component::onFrame);
   runTimers(time_.clock_);
   runHook(kHookLateFrame, &Component::onLateFrame);
-  for (auto& s : systems_) s->lateFrame(*this);
-  for (auto& s : systems_) s->render(*this);
+  eachSystem([&](System& s) { s.lateFrame(*this); });
+  eachSystem([&](System& s) { s.render(*this); });
   flushDestroys();
   if (!pendingScene_.empty()) doSceneLoad();
 }
@@ -444,7 +444,7 @@ bool World::loadSceneNow(const std::string& name) {
   delayedDestroy_.reserve(room);
   components_.reserve(componentRoom);
   compactScratch_.reserve(componentRoom);
-  for (auto& s : systems_) s->sceneLoaded(*this);
+  eachSystem([&](System& s) { s.sceneLoaded(*this); });
   return ok;
 }
 
@@ -455,7 +455,9 @@ void World::clear() {
   timers_.clear();
 }
 
-void World::sortSystems() {
+void World::adoptAddedSystems() {
+  for (auto& s : addedSystems_) systems_.push_back(std::move(s));
+  addedSystems_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }

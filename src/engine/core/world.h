@@ -118,16 +118,20 @@ class World {
   bool scenePending() const { return !pendingScene_.empty(); }
 
   // Systems.
+  // A system added during a pass over the systems (from a pointer handler or a trigger
+  // callback) joins them once that pass is over.
   template <class S>
   S& addSystem(std::unique_ptr<S> s) {
     S& ref = *s;
-    systems_.push_back(std::move(s));
-    sortSystems();
+    addedSystems_.push_back(std::move(s));
+    if (systemPasses_ == 0) adoptAddedSystems();
     return ref;
   }
   template <class S>
   S* system() const {
     for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    for (auto& s : addedSystems_)
       if (auto* t = dynamic_cast<S*>(s.get())) return t;
     return nullptr;
   }
@@ -166,7 +170,13 @@ class World {
   void destroyNow(SceneObject& obj);
   void releaseObject(SceneObject& obj);
   void compact();
-  void sortSystems();
+  void adoptAddedSystems();
+  template <class F>
+  void eachSystem(F f) {
+    ++systemPasses_;
+    for (auto& s : systems_) f(*s);
+    if (--systemPasses_ == 0 && !addedSystems_.empty()) adoptAddedSystems();
+  }
   // Released copies of templates, kept for reuse so that play does not allocate.
   struct Pool {
     std::shared_ptr<const Template> from;
@@ -191,7 +201,8 @@ class World {
   std::vector<std::pair<std::uint64_t, Component*>> compactScratch_;
   bool flushing_ = false;
   std::vector<Pool> pools_;
-  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> systems_, addedSystems_;
+  int systemPasses_ = 0;
   Time time_;
   Random random_;
   SceneBuilder sceneBuilder_;

@@ -35,6 +35,14 @@ void share(const std::string& text) {
   postNotice("Copied");
 }
 
+std::string pageAddress() {
+#ifdef __EMSCRIPTEN__
+  return emscripten_run_script_string("location.origin + location.pathname");
+#else
+  return "";
+#endif
+}
+
 const std::string& lastShared() { return last(); }
 
 }  // namespace eng::platform

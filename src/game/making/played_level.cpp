@@ -35,7 +35,7 @@ void PlayedLevel::stop() {
   recordKey_.clear();
 }
 
-const char* PlayedLevel::returnScene() const { return "Menu"; }
+const char* PlayedLevel::returnScene() const { return from_ == From::Editor ? "Make" : "Menu"; }
 
 const PlayedLevel* playedLevel(eng::World& world) {
   const PlayedLevel* p = PlayedLevel::find(world);

@@ -106,6 +106,35 @@ bool removePlayerLevel(const std::string& name, std::string& why) {
   return true;
 }
 
+bool keepPlayerLevel(LevelPlan& plan, std::string& why) {
+  const std::string base = plan.name;
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = base;
+    if (n > 1) {
+      std::string suffix = " ";
+      suffix += std::to_string(n);
+      name = base.substr(0, kMaxNameLength - suffix.size());
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      name += suffix;
+    }
+    std::string ignored;
+    const std::optional<LevelPlan> kept = loadPlayerLevel(name, ignored);
+    LevelPlan renamed = plan;
+    renamed.name = name;
+    if (kept && *kept == renamed) {
+      plan = renamed;
+      return true;  // already kept
+    }
+    if (!kept && !eng::platform::pathTaken(pathOf(name))) {
+      if (!savePlayerLevel(renamed, why)) return false;
+      plan = renamed;
+      return true;
+    }
+  }
+  why = "too many kept levels named " + base;
+  return false;
+}
+
 std::string playerLevelRecordKey(const LevelPlan& plan) {
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08x", crc32(encodeShareCode(plan)));

@@ -26,6 +26,11 @@ std::optional<LevelPlan> loadPlayerLevel(const std::string& name, std::string& w
 
 bool removePlayerLevel(const std::string& name, std::string& why);
 
+// Keeps a level that came from elsewhere (a link): under its own name, or when a different level
+// is kept under that name, under the name with " 2", " 3"... The plan's name becomes the one it
+// was kept under. False with `why` set.
+bool keepPlayerLevel(LevelPlan& plan, std::string& why);
+
 // The preference-store key of a made level's record: "made." and the CRC-32 of its share code in
 // hex, so a changed level starts a record of its own and no shipped level's key is touched.
 std::string playerLevelRecordKey(const LevelPlan& plan);

@@ -4,12 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/prefs.h"
 #include "engine/run_hooks.h"
 #include "game/common/hub.h"
 #include "game/followers/minions_data.h"
 #include "game/making/played_level.h"
+#include "game/making/player_levels.h"
 #include "game/making/share_code.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
@@ -84,8 +86,10 @@ void addSummary(eng::World& world, nlohmann::json& out) {
 
 std::string playCode(eng::World& world, const std::string& code) {
   std::string why;
-  const std::optional<making::LevelPlan> plan = making::decodeShareCode(code, why);
+  std::optional<making::LevelPlan> plan = making::decodeShareCode(code, why);
   if (!plan) return why;
+  // A level opened from a link is kept at once, so it can be played and edited again.
+  if (!making::keepPlayerLevel(*plan, why)) eng::log::error("kept levels: " + why);
   if (!making::PlayedLevel::of(world).start(*plan, making::PlayedLevel::From::Menu, why))
     return why;
   return "";

@@ -377,3 +377,33 @@ TEST(Lookup, ByTagNameAndPathSeeOnlyActiveObjectsInCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system that adds others from inside its own pass, as a pointer handler in the UI's pass
+// may: they join after the pass and take part from the next one, in their order.
+struct Counting : System {
+  explicit Counting(int o, std::vector<int>* seen) : order_(o), seen_(seen) {}
+  int order() const override { return order_; }
+  void beginFrame(World& w) override {
+    seen_->push_back(order_);
+    if (order_ == 5 && w.time().frameCount() == 1)
+      for (int i = 0; i < 20; ++i) w.addSystem(std::make_unique<Counting>(i < 10 ? 1 : 9, seen_));
+  }
+  int order_;
+  std::vector<int>* seen_;
+};
+
+}  // namespace
+
+TEST(Systems, OnesAddedDuringAPassJoinAfterItInOrder) {
+  World w;
+  std::vector<int> seen;
+  w.addSystem(std::make_unique<Counting>(5, &seen));
+  w.frame(0.01f);
+  EXPECT_EQ(seen, std::vector<int>{5}) << "the added systems wait for the next pass";
+  seen.clear();
+  w.frame(0.01f);
+  ASSERT_EQ(seen.size(), 21u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The "Make" scene's editor: the plan drawn on a grid under its own camera, a finger that
+// paints and places with the chosen tool (or moves the view), and the operations its buttons
+// are bound to.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/pointer.h"
+#include "engine/ui/widgets.h"
+#include "game/making/plan_editor.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace game {
+
+class LevelEditor final : public eng::Component, public eng::PointerHandler {
+ public:
+  static constexpr const char* kTypeName = "LevelEditor";
+  static void describe(eng::TypeBuilder<LevelEditor>& t);
+
+  eng::Ref<eng::Camera> camera;      // the editor's view of the grid
+  eng::Ref<eng::SceneObject> view;   // level units (scale 0.01): the drawn plan goes under it
+  eng::Ref<eng::Text> status;        // one line: what was done, or what is wrong
+  eng::Ref<eng::Text> title;         // the level's name
+  eng::Ref<eng::Text> kindLabel;     // the kind the prop tool places
+  eng::Ref<eng::Text> fieldLabel;    // the chosen prop's field and its value
+  eng::Ref<eng::SceneObject> tools;  // the tool buttons, in Tool order, then Move
+
+  void Ground();
+  void Kill();
+  void Erase();
+  void Creature();
+  void Spawn();
+  void Portal();
+  void Prop();
+  void Move();
+  void NextProp();
+  void NextField();
+  void FieldDown();
+  void FieldUp();
+  void Undo();
+  void Redo();
+  void Theme();
+  void New();
+  void Open();
+  void Save();
+  void Share();
+  void Play();
+  // The next tap on the grid starts a play-test from that cell.
+  void PlayHere();
+  void Back();
+
+  void onCreate() override;
+  void onLateFrame() override;
+  void onPointerDown(const eng::PointerEvent& e) override;
+  void onPointerDrag(const eng::PointerEvent& e) override;
+  void onPointerUp(const eng::PointerEvent& e) override;
+
+  making::PlanEditor& editor();
+  // The grid cell under a screen point.
+  making::Cell cellAt(eng::Vec2 screen) const;
+
+ private:
+  void choose(making::Tool t);
+  void say(std::string text);
+  void frameView();
+  void redraw();
+  eng::SceneObject& piece(std::size_t i);
+  void place(std::size_t& n, const std::string& sprite, float x, float y, float w, float h,
+             int order, eng::Color color);
+  void adjustField(int step);
+  // Saves the level if it changed; false (and the reason shown) when it could not be.
+  bool keep();
+  void startPlay(making::Cell from);
+
+  bool moving_ = false;  // the move tool is chosen: a drag pans the view
+  bool panning_ = false;
+  bool playHere_ = false;
+  int field_ = 0;          // the chosen prop's field that the - and + buttons change
+  std::size_t drawn_ = 0;  // the plan's version last drawn
+  std::size_t version_ = 1;
+  // Drawn pieces, reused from one drawing to the next; the extra ones are switched off.
+  std::vector<eng::Ref<eng::SceneObject>> pieces_;
+  std::map<std::string, eng::SpriteRef> sprites_;
+};
+
+}  // namespace game
