@@ -72,6 +72,26 @@ TEST_F(EditorScene, PaintingByTouchIsUndoneAndRedoneAStrokeAtATime) {
   EXPECT_EQ(plan().at({9, 7}), Tile::Ground);
   // A tap on a button paints nothing under it.
   EXPECT_EQ(plan().at({9, 6}), Tile::Empty);
+  EXPECT_TRUE(editor().marks().empty());
+}
+
+TEST_F(EditorScene, TheLiveCheckMarksAGapWithoutAKillZoneAndClearsWhenOneIsPainted) {
+  game::making::PlanEditor& ed = editor().editor();
+  ed.setTool(game::making::Tool::Erase);
+  ed.press({12, 5});
+  for (int r = 4; r >= 0; --r) ed.drag({12, r});
+  ed.release();
+  frames(1);
+  ASSERT_EQ(editor().marks().size(), 1u);
+  EXPECT_EQ(editor().marks()[0].at, (Cell{12, 0}));
+  const auto* status = world.findByPath("/EditorCanvas/Status")->find<eng::Text>();
+  EXPECT_EQ(status->text, "To fix: a fall here leaves the level without a hit: add a kill zone");
+  ed.setTool(game::making::Tool::Kill);
+  ed.press({12, 0});
+  ed.release();
+  frames(1);
+  EXPECT_TRUE(editor().marks().empty());
+  EXPECT_EQ(status->text, "The level passes the check");
 }
 
 TEST_F(EditorScene, APlayTestStartsWhereTappedAndComesBackToTheSameLevel) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/level_check.h"
+#include "game/making/reach_estimate.h"
+
+namespace levelcheck = game::levelcheck;
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "content/content_world.h"
-#include "content/level_check.h"
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
 #include "engine/core/world.h"
@@ -29,6 +28,7 @@
 #include "game/followers/finish_follow.h"
 #include "game/followers/minion_behaviour.h"
 #include "game/followers/portal_anim.h"
+#include "game/making/reach_estimate.h"
 #include "game/menus/load_level.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
@@ -38,6 +38,8 @@
 #include "game/props/diamond.h"
 #include "game/props/hazards.h"
 #include "game/register.h"
+
+namespace levelcheck = game::levelcheck;
 
 namespace {
 

@@ -29,6 +29,7 @@ constexpr float kViewRows = 13;
 const eng::Color kKillColor{0.95f, 0.25f, 0.3f, 0.55f};
 const eng::Color kLineColor{1, 1, 1, 0.25f};
 const eng::Color kChosen{1, 0.85f, 0.3f, 1};
+const eng::Color kMarkColor{1, 0.45f, 0.1f, 0.6f};
 
 eng::SpriteRef spriteAt(const std::string& path) {
   std::string err;
@@ -330,7 +331,8 @@ void LevelEditor::say(std::string text) {
 }
 
 void LevelEditor::onLateFrame() {
-  if (drawn_ == version_) return;
+  // Drawn again after each change, whoever made it.
+  if (drawn_ == version_ && checked_ && *checked_ == editor().plan()) return;
   drawn_ = version_;
   redraw();
 }
@@ -370,6 +372,19 @@ void LevelEditor::redraw() {
   auto cy = [&](int row) { return making::kGridBottom + (static_cast<float>(row) + 0.5f) * cell; };
   const eng::Color white{1, 1, 1, 1};
   std::size_t n = 0;
+  // The live check, once a stroke is over: each problem marked on its cell, the first one said.
+  if (!panning_ && !ed.stroking() && (!checked_ || !(*checked_ == p))) {
+    checked_ = p;
+    marks_ = making::planProblem(p).empty() ? making::checkPlan(p) : std::vector<making::Mark>{};
+    if (!marks_.empty())
+      say((marks_.size() == 1 ? std::string("To fix: ")
+                              : std::to_string(marks_.size()) + " to fix: ") +
+          marks_.front().text);
+    else if (ed.canUndo())
+      say("The level passes the check");
+  }
+  for (const making::Mark& m : marks_)
+    place(n, "sprites/menu_slider_fill.svg", cx(m.at.col), cy(m.at.row), cell, cell, 1, kMarkColor);
   const std::string top = making::groundTile(theme, "top"),
                     fill = making::groundTile(theme, "fill");
   for (int r = 0; r < p.rows; ++r)

@@ -3,6 +3,7 @@
 // paints and places with the chosen tool (or moves the view), and the operations its buttons
 // are bound to.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/widgets.h"
+#include "game/making/plan_check.h"
 #include "game/making/plan_editor.h"
 
 namespace eng {
@@ -63,6 +65,8 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   void onPointerUp(const eng::PointerEvent& e) override;
 
   making::PlanEditor& editor();
+  // What the live check found in the level as it stands.
+  const std::vector<making::Mark>& marks() const { return marks_; }
   // The grid cell under a screen point.
   making::Cell cellAt(eng::Vec2 screen) const;
 
@@ -88,6 +92,8 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   // Drawn pieces, reused from one drawing to the next; the extra ones are switched off.
   std::vector<eng::Ref<eng::SceneObject>> pieces_;
   std::map<std::string, eng::SpriteRef> sprites_;
+  std::vector<making::Mark> marks_;
+  std::optional<making::LevelPlan> checked_;  // the plan the marks are of
 };
 
 }  // namespace game

@@ -27,6 +27,8 @@ class PlanEditor {
   void press(Cell c);
   void drag(Cell c);
   void release();
+  // Whether a stroke is under way (pressed, not yet released).
+  bool stroking() const { return before_.has_value(); }
 
   // The prop last placed or pressed with the prop tool, whose fields the editor shows.
   std::optional<std::size_t> selectedProp() const { return selected_; }

@@ -1,11 +1,11 @@
-#include "content/level_check.h"
+#include "game/making/reach_estimate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 
-namespace levelcheck {
+namespace game::levelcheck {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::vector<Span> openFalls(const std::vector<Box>& catchers, float x0, float x1
   return best;
 }
 
-}  // namespace levelcheck
+}  // namespace game::levelcheck

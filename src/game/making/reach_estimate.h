@@ -1,5 +1,6 @@
-// The content check of the shipped levels: what one level must hold, and a reachability
-// estimate of its creatures and portal from the spawn point (docs/levels.md).
+// The reachability estimate of a level's creatures and portal from the spawn point, and the
+// falls that leave it without a hit (docs/levels.md): the content check of the shipped levels
+// and the editor's live check of a made one both ask it.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ class World;
 class SceneObject;
 }  // namespace eng
 
-namespace levelcheck {
+namespace game::levelcheck {
 
 // A standing surface: the top of a solid box, in world units.
 struct Surface {
@@ -68,4 +69,4 @@ struct Span {
 std::vector<Span> openFalls(const std::vector<Box>& catchers, float x0, float x1, float below,
                             float bodyWidth);
 
-}  // namespace levelcheck
+}  // namespace game::levelcheck
