@@ -1,10 +1,9 @@
 // The spawn-view check of one level of the LevelManager list, at every landscape size of the
 // layout check, the banner up, with the default controls and with the largest ones on either
 // side (spawn_view.h).
-//   tumbix_spawnview LEVEL [--expect-problems]
-// Exit 0 when nothing lies under a control; with --expect-problems (a level on the list of
-// those that still fail) exit 0 when something does and 1, asking to take the level off that
-// list, when nothing does. A level that cannot be played fails either way (exit 2).
+//   tumbix_spawnview LEVEL
+// Exit 0 when nothing lies under a control, 1 when something does (each one a line), 2 when the
+// level cannot be played.
 #include <cstdio>
 #include <string>
 
@@ -14,13 +13,11 @@
 #include "spawnview/spawn_view.h"
 
 int main(int argc, char** argv) {
-  const std::string usage = "usage: tumbix_spawnview LEVEL [--expect-problems]\n";
-  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--expect-problems")) {
-    std::fputs(usage.c_str(), stderr);
+  if (argc != 2) {
+    std::fputs("usage: tumbix_spawnview LEVEL\n", stderr);
     return 2;
   }
   const std::string name = argv[1];
-  const bool expectProblems = argc == 3;
   eng::log::setEcho(false);
   eng::registerEngineTypes();
   game::registerGameTypes();
@@ -47,19 +44,6 @@ int main(int argc, char** argv) {
       problems += static_cast<int>(r.problems.size());
     }
   }
-  if (expectProblems && problems == 0) {
-    std::printf(
-        "%s: nothing lies under the controls any more: take it off "
-        "SPAWN_VIEW_STILL_FAILING in tests/spawnview/CMakeLists.txt\n",
-        name.c_str());
-    return 1;
-  }
-  if (expectProblems)
-    std::printf(
-        "%s: %d things under the controls, as expected while it is on "
-        "SPAWN_VIEW_STILL_FAILING\n",
-        name.c_str(), problems);
-  else
-    std::printf("%s: %d things under the controls\n", name.c_str(), problems);
-  return problems && !expectProblems ? 1 : 0;
+  std::printf("%s: %d things under the controls\n", name.c_str(), problems);
+  return problems ? 1 : 0;
 }
