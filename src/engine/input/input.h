@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -59,29 +60,52 @@ class Input : public System {
   void beginFrame(World&) override;
 
  private:
-  // Key names in a list: few keys change or are held at once, and the list keeps its storage
-  // from frame to frame where a hashed set would allocate a node for every press.
+  // Key names in a short list while few are held or change at once, so steady play keeps its
+  // storage from frame to frame; past kFew of them they move to a hashed set, since a replay may
+  // name any number of keys and a list would make each press cost as much as all of them.
   class KeySet {
    public:
     bool contains(std::string_view key) const {
-      return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+      return many_.empty() ? std::find(few_.begin(), few_.end(), key) != few_.end()
+                           : many_.find(key) != many_.end();
     }
     bool insert(std::string_view key) {
       if (contains(key)) return false;
-      keys_.emplace_back(key);
+      if (many_.empty() && few_.size() < kFew) {
+        few_.emplace_back(key);
+        return true;
+      }
+      for (std::string& k : few_) many_.insert(std::move(k));
+      few_.clear();
+      many_.emplace(key);
       return true;
     }
     bool erase(std::string_view key) {
-      const auto it = std::find(keys_.begin(), keys_.end(), key);
-      if (it == keys_.end()) return false;
-      *it = std::move(keys_.back());
-      keys_.pop_back();
+      if (!many_.empty()) {
+        const auto it = many_.find(key);
+        if (it == many_.end()) return false;
+        many_.erase(it);
+        return true;
+      }
+      const auto it = std::find(few_.begin(), few_.end(), key);
+      if (it == few_.end()) return false;
+      *it = std::move(few_.back());
+      few_.pop_back();
       return true;
     }
-    void clear() { keys_.clear(); }
+    void clear() {
+      few_.clear();
+      many_.clear();
+    }
 
    private:
-    std::vector<std::string> keys_;
+    static constexpr std::size_t kFew = 32;
+    struct Hash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<std::string> few_;                                 // while many_ is empty
+    std::unordered_set<std::string, Hash, std::equal_to<>> many_;  // past kFew keys
   };
   KeySet held_, down_, up_;  // held_: after the events of this frame
   KeySet fedHeld_;           // held after every event fed so far

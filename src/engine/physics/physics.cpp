@@ -191,19 +191,19 @@ void Physics::physicsStep(World&, float dt) { impl_->step(dt); }
 
 void Physics::objectDestroyed(SceneObject& o) { impl_->endContactsOf(o); }
 
-void Physics::sceneLoaded(World&) {
-  // Room for the pairs and events of the scene's colliders, so play does not grow the lists.
-  Impl& m = *impl_;
-  const std::size_t room = 2 * m.colliders.size() + 64;
-  for (auto* list : {&m.triggerPairs, &m.triggerScratch, &m.solidPairs, &m.solidScratch})
+void Physics::sceneLoaded(World&) { impl_->roomWanted = true; }
+
+void Physics::Impl::makeRoom() {
+  roomWanted = false;
+  const std::size_t room = 2 * colliders.size() + 64;
+  for (auto* list : {&triggerPairs, &triggerScratch, &solidPairs, &solidScratch})
     list->reserve(room);
-  for (auto* list : {&m.candidatePairs, &m.candidateScratch, &m.candidateFound})
-    list->reserve(room);
-  for (auto* list : {&m.candidates, &m.hits}) list->reserve(room);
-  m.colliders.reserve(room);
-  m.bodies.reserve(room);
-  m.events.reserve(room);
-  m.found.reserve(room);
+  for (auto* list : {&candidatePairs, &candidateScratch, &candidateFound}) list->reserve(room);
+  for (auto* list : {&candidates, &hits}) list->reserve(room);
+  colliders.reserve(room);
+  bodies.reserve(room);
+  events.reserve(room);
+  found.reserve(room);
 }
 
 void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {

@@ -160,6 +160,11 @@ struct Physics::Impl {
   void trackCollisions();
   void deliver(std::vector<PendingEvent>& events);
   void endContactsOf(SceneObject& o);
+  // Room in every list for the pairs and events of the scene's colliders, so play does not grow
+  // them. Made at the start of a step, never inside one: a scene can load from a callback while
+  // these lists are being walked.
+  void makeRoom();
+  bool roomWanted = false;
 
   bool meets(int a, int b) const { return (meet[a] >> b) & 1u; }
   static ColliderRec* recOf(b2Fixture* f) {

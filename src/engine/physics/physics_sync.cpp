@@ -367,6 +367,7 @@ void Physics::Impl::sync(float stepDt) {
 }
 
 void Physics::Impl::step(float dt) {
+  if (roomWanted) makeRoom();
   sync(dt);
   if (beforeWorldStep) beforeWorldStep(*world);
   world->Step(dt, 8, 3);
