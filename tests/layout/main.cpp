@@ -34,7 +34,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/common/game_copy.h"
-#include "game/common/hub.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
 #include "game/progress/start_level.h"
@@ -162,10 +162,7 @@ class Check {
   // Checks what is in view under `scopes` and takes a picture.
   void stop(const std::string& name, std::vector<std::string> scopes);
   void collect(SceneObject& o, std::vector<Element>& out);
-  game::GameMaster* master() {
-    SceneObject* hub = game::findHub(*world_);
-    return hub ? hub->find<game::GameMaster>() : nullptr;
-  }
+  game::GameMaster* master() { return game::levelController(*world_); }
 
   Screen screen_;
   std::string pictures_;

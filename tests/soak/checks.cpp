@@ -19,7 +19,7 @@ namespace soak {
 std::string checkChain(eng::World& world, int& length) {
   length = 0;
   const eng::SceneObject* hub = game::findHub(world);
-  const game::MinionsData* roster = hub ? hub->find<game::MinionsData>() : nullptr;
+  const game::MinionsData* roster = eng::findOn<game::MinionsData>(hub);
   if (!roster || !roster->playerSpawned) return "";
   const auto& slots = roster->minionsCollected;
   if (slots.size() != roster->minionsList.size())

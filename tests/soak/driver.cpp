@@ -66,7 +66,7 @@ std::vector<eng::SceneObject*> allObjects(eng::World& w, bool activeOnly) {
 template <class T>
 T* hubComponent(eng::World& w) {
   eng::SceneObject* h = game::findHub(w);
-  return h ? h->find<T>() : nullptr;
+  return eng::findOn<T>(h);
 }
 
 game::CharacterController2D* playerController(eng::World& w) {

@@ -23,8 +23,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
-#include "game/common/hub.h"
 #include "game/followers/minion_behaviour.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/player/on_screen_controls.h"
@@ -269,8 +269,7 @@ Result check(int level, const std::string& name, const layoutcheck::Screen& scre
   if (banner) banner->load({});
   game::setStartLevel(level);
   if (!w.loadSceneNow("GamePlay")) return {where + "the play scene does not load", {}};
-  SceneObject* hub = game::findHub(w);
-  auto* gm = hub ? hub->find<game::GameMaster>() : nullptr;
+  auto* gm = game::levelController(w);
   const auto* onScreen = w.findComponent<game::OnScreenControls>();
   if (!gm || !onScreen) return {where + "no level controller or no on-screen controls", {}};
   const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};

@@ -172,4 +172,10 @@ class SceneObject : public Lifetime {
   int pool_ = -1;  // the world's pool of the template this object is a copy of
 };
 
+// Component T on `o`, or null when `o` is null or has none.
+template <class T>
+T* findOn(const SceneObject* o) {
+  return o ? o->find<T>() : nullptr;
+}
+
 }  // namespace eng

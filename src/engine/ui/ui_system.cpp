@@ -161,7 +161,7 @@ SceneObject* UiSystem::pressTarget(int pointerId) const {
 
 void UiSystem::release(Press press, Vec2 position) {
   const SceneObject* t = press.target.get();
-  const UiRect* r = t ? t->find<UiRect>() : nullptr;
+  const UiRect* r = findOn<UiRect>(t);
   const PointerEvent e{press.id, position, position - press.last, r ? r->camera() : nullptr};
   // Every handler that took the press hears the release, so presses and releases pair up.
   deliver(press.handlers, false, [&e](PointerHandler& h) { h.onPointerUp(e); });
@@ -194,7 +194,7 @@ void UiSystem::route(World& w, const PointerSample& s) {
     case PointerSample::Move: {
       if (it == presses_.end() || it->last == s.position) return;
       const SceneObject* t = it->target.get();
-      const UiRect* r = t ? t->find<UiRect>() : nullptr;
+      const UiRect* r = findOn<UiRect>(t);
       const PointerEvent e{s.id, s.position, s.position - it->last, r ? r->camera() : nullptr};
       it->last = s.position;
       const std::vector<Ref<Component>> handlers = it->handlers;

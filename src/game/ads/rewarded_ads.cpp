@@ -11,8 +11,8 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/house_copy.h"
-#include "game/common/hub.h"
 #include "game/menus/hud_widgets.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
 
@@ -82,9 +82,7 @@ void RewardedAds::WatchAd() {
 
 void RewardedAds::onFrame() {
   if (diamondsAdded) return;
-  eng::SceneObject* hubObject = findHub(world());
-  if (const GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr)
-    diamondsAdded = gm->diamondsAdded;
+  if (const GameMaster* gm = levelController(world())) diamondsAdded = gm->diamondsAdded;
 }
 
 void RewardedAds::HandleRewardedAdLoaded() {
@@ -106,8 +104,7 @@ void RewardedAds::HandleRewardedAdClosed() {
 }
 
 void RewardedAds::HandleUserEarnedReward(const Reward& reward) {
-  eng::SceneObject* hubObject = findHub(world());
-  if (GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr) {
+  if (GameMaster* gm = levelController(world())) {
     if (gm->requestReward) {
       if (SaveData* data = SaveData::gameData.get()) data->diamonds += kRewardDiamonds;
       // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::string.

@@ -31,7 +31,7 @@ template <class T>
 T* childComponent(const eng::SceneObject* parent, std::size_t index) {
   if (!parent) return nullptr;
   const eng::SceneObject* c = parent->child(index);
-  return c ? c->find<T>() : nullptr;
+  return eng::findOn<T>(c);
 }
 
 }  // namespace game

@@ -46,7 +46,7 @@ void MinionBehaviour::onEnable() {
 void MinionBehaviour::onLateFrame() {
   if (player) return;
   const eng::SceneObject* hubObj = gameMaster ? gameMaster.get() : findHub(world());
-  const GameMaster* gm = hubObj ? hubObj->find<GameMaster>() : nullptr;
+  const GameMaster* gm = eng::findOn<GameMaster>(hubObj);
   if (gm && gm->player) player = gm->player->child(1);
 }
 

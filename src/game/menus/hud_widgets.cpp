@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "game/common/hub.h"
 #include "game/common/visual.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 
 namespace game {
@@ -106,8 +107,7 @@ void CarriedCredit::carry(eng::SceneObject* from, const std::string& text, bool 
 void CarriedCredit::onFrame() {
   // The old scene's text reads as gone once the load has happened.
   if (!pending_ || from_) return;
-  const eng::SceneObject* hubObject = findHub(world());
-  const GameMaster* gm = hubObject ? hubObject->find<GameMaster>() : nullptr;
+  const GameMaster* gm = levelController(world());
   if (!gm) return;
   pending_ = false;
   if (eng::SceneObject* text = gm->diamondsAdded.get()) DiamondsAdded::show(*text, label, gain);
@@ -125,8 +125,7 @@ void StarsAnim::onEnable() {
 }
 
 void StarsAnim::onFrame() {
-  const eng::SceneObject* hubObj = mainCam.get();
-  const GameMaster* gm = hubObj ? hubObj->find<GameMaster>() : nullptr;
+  const GameMaster* gm = mainCam.find<GameMaster>();
   if (eng::Image* img = spr.get()) img->setEnabled(gm && gm->starsCount >= curStar);
 }
 

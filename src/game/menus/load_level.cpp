@@ -47,7 +47,7 @@ eng::Text* LoadLevel::requirementLabel() const {
   const eng::SceneObject* lock = object().child(2);
   const eng::SceneObject* badge = lock ? lock->child(0) : nullptr;
   const eng::SceneObject* label = badge ? badge->child(1) : nullptr;
-  return label ? label->find<eng::Text>() : nullptr;
+  return eng::findOn<eng::Text>(label);
 }
 
 static void setChildActive(const eng::SceneObject& o, std::size_t i, bool active) {

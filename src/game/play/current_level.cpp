@@ -9,7 +9,7 @@ namespace game {
 
 GameMaster* levelController(eng::World& world) {
   const eng::SceneObject* hub = findHub(world);
-  return hub ? hub->find<GameMaster>() : nullptr;
+  return eng::findOn<GameMaster>(hub);
 }
 
 LevelManager* currentLevelManager(const GameMaster* gm) {

@@ -238,7 +238,7 @@ int GameMaster::recordReward() const {
 }
 
 int GameMaster::maxScore() const {
-  const MinionsList* level = curLevel ? curLevel->find<MinionsList>() : nullptr;
+  const MinionsList* level = curLevel.find<MinionsList>();
   return level ? level->maxScore : 0;
 }
 
@@ -266,7 +266,7 @@ void GameMaster::rewardAndStars() {
 }
 
 void GameMaster::completion() {
-  if (const MinionsList* level = curLevel ? curLevel->find<MinionsList>() : nullptr)
+  if (const MinionsList* level = curLevel.find<MinionsList>())
     if (eng::SceneObject* portal = level->portal.get())
       if (PortalAnim* anim = portal->find<PortalAnim>()) anim->hide = true;
   invoke(&GameMaster::ShowLC, 0.5f);

@@ -13,6 +13,7 @@
 #include "game/making/played_level.h"
 #include "game/making/player_levels.h"
 #include "game/making/share_code.h"
+#include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/play/level_manager.h"
 #include "game/play/minions_list.h"
@@ -30,8 +31,8 @@ void addSummary(eng::World& world, nlohmann::json& out) {
   out["level"] = data ? nlohmann::json(data->curLev) : nlohmann::json(nullptr);
   out["diamonds"] = data ? nlohmann::json(data->diamonds) : nlohmann::json(nullptr);
   const eng::SceneObject* hubObj = findHub(world);
-  const GameMaster* gm = hubObj ? hubObj->find<GameMaster>() : nullptr;
-  const MinionsData* roster = hubObj ? hubObj->find<MinionsData>() : nullptr;
+  const GameMaster* gm = eng::findOn<GameMaster>(hubObj);
+  const MinionsData* roster = eng::findOn<MinionsData>(hubObj);
   out["score"] = roster ? nlohmann::json(roster->score) : nlohmann::json(nullptr);
   out["stars"] = gm ? nlohmann::json(gm->starsCount) : nlohmann::json(nullptr);
   if (const making::PlayedLevel* made = making::playedLevel(world))
@@ -50,7 +51,7 @@ void addSummary(eng::World& world, nlohmann::json& out) {
     }
   out["wobblets"] = roster->minionsList.size();
   out["delivered"] = roster->finishedMinions;
-  const MinionsList* level = gm->curLevel ? gm->curLevel->find<MinionsList>() : nullptr;
+  const MinionsList* level = currentLevel(gm);
   out["maxScore"] = level ? nlohmann::json(level->maxScore) : nlohmann::json(nullptr);
   out["completionRequested"] = roster->completionRequests() > 0;
   out["levelCompleteWindow"] = gm->levelCompleteWin && gm->levelCompleteWin->activeInHierarchy();
@@ -61,7 +62,7 @@ void addSummary(eng::World& world, nlohmann::json& out) {
   // The player's hit reaction (it plays once per attempt) and the chain as it trails the player:
   // how many creatures it holds and how far, in world units, the farthest is from the player.
   const eng::SceneObject* player = gm->player.get();
-  const CharacterController2D* pc = player ? player->find<CharacterController2D>() : nullptr;
+  const CharacterController2D* pc = eng::findOn<CharacterController2D>(player);
   out["playerHit"] = pc && pc->dmgsnd;
   // Where the player is, in world units, and how it moves, in world units per second.
   if (player) {

@@ -67,7 +67,7 @@ float CharacterController2D::jumpVelocity() const {
 void CharacterController2D::onCreate() {
   moveDown = false;
   eng::SceneObject* visual = object().child(0);
-  anim.reset(visual ? visual->find<eng::Animator>() : nullptr);
+  anim.reset(eng::findOn<eng::Animator>(visual));
   dealDamage = false;
   damageAnim = false;
   boxCollider.reset(object().find<eng::Collider>());

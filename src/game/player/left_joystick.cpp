@@ -38,7 +38,7 @@ void LeftJoystick::onFirstFrame() { setUp(); }
 void LeftJoystick::setUp() {
   eng::Image* bg = object().find<eng::Image>();
   eng::SceneObject* knobObject = object().child(0);
-  eng::Image* knob = knobObject ? knobObject->find<eng::Image>() : nullptr;
+  eng::Image* knob = eng::findOn<eng::Image>(knobObject);
   if (!bg) eng::log::error("There is no joystick image attached to this script.");
   if (!knob) eng::log::error("There is no joystick handle image attached to this script.");
   if (!bg || !knob) return;

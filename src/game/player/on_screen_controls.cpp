@@ -99,7 +99,7 @@ void OnScreenControls::remember() {
       if (eng::Image* img = child->find<eng::Image>()) c.images.push_back({img, img->color.a});
     }
   }
-  if (const LeftJoystick* stick = joystick ? joystick->find<LeftJoystick>() : nullptr)
+  if (const LeftJoystick* stick = joystick.find<LeftJoystick>())
     stickPlaces_ = {stick->posLeft, stick->posRight, stick->posDown};
 }
 
@@ -118,14 +118,14 @@ void OnScreenControls::apply() {
     }
     for (const Authored& part : c.parts) part.rect->sizeDelta = part.sizeDelta * s;
   }
-  if (LeftJoystick* stick = joystick ? joystick->find<LeftJoystick>() : nullptr) {
+  if (LeftJoystick* stick = joystick.find<LeftJoystick>()) {
     stick->posLeft = stickPlaces_.x * s;
     stick->posRight = stickPlaces_.y * s;
     stick->posDown = stickPlaces_.z * s;
     stick->rightHalf = settings_.leftHanded;
   }
-  if (ThumbArea* area = thumbArea ? thumbArea->find<ThumbArea>() : nullptr)
-    area->joystick.reset(joystick ? joystick->find<LeftJoystick>() : nullptr);
+  if (ThumbArea* area = thumbArea.find<ThumbArea>())
+    area->joystick.reset(joystick.find<LeftJoystick>());
   if (thumbArea) thumbArea->setActive(settings_.followThumb);
 }
 
@@ -139,7 +139,7 @@ void OnScreenControls::follow() {
   // a ring the player had dragged goes back to its place for the new size and side.
   for (Control& c : controls_)
     if (c.own.rect) c.own.rect->layout();
-  if (LeftJoystick* stick = joystick ? joystick->find<LeftJoystick>() : nullptr) {
+  if (LeftJoystick* stick = joystick.find<LeftJoystick>()) {
     stick->release();
     stick->setUp();
   }

@@ -28,7 +28,7 @@ void DailyReward::describe(eng::TypeBuilder<DailyReward>& t) {
 }
 
 static void setPulsing(eng::SceneObject* o, bool on) {
-  if (PulsingScale* p = o ? o->find<PulsingScale>() : nullptr) p->setEnabled(on);
+  if (PulsingScale* p = eng::findOn<PulsingScale>(o)) p->setEnabled(on);
 }
 
 void DailyReward::setClaimPulsing(bool on) { setPulsing(claim.get(), on); }

@@ -18,7 +18,7 @@ void Cloud::describe(eng::TypeBuilder<Cloud>& t) {
 
 void Cloud::onFirstFrame() {
   const eng::SceneObject* parent = object().parent();
-  if (const CloudsLimits* l = parent ? parent->find<CloudsLimits>() : nullptr) {
+  if (const CloudsLimits* l = eng::findOn<CloudsLimits>(parent)) {
     spawnPos = l->spawnPos;
     finalPos = l->finalPos;
   }
