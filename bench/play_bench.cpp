@@ -29,6 +29,7 @@
 #include "engine/input/replay.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_impl.h"
+#include "game/play/replay_fields.h"
 #include "mirror_world.h"
 #include "play_run.h"
 #include "temp_dir.h"
@@ -80,7 +81,7 @@ class Player {
     if (!session_) return true;
     eng::Replay r;
     std::string error;
-    if (!eng::loadReplay(replay, r, error)) return false;
+    if (!eng::loadReplay(replay, r, error, game::kReplayFields)) return false;
     return eng::checkExpectations(r.expectations, session_->summary()).empty();
   }
   static int stressLevel() {

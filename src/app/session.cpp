@@ -22,6 +22,7 @@
 #include "engine/run_hooks.h"
 #include "engine/ui/ui_system.h"
 #include "game/common/game_copy.h"
+#include "game/play/replay_fields.h"
 #include "game/register.h"
 
 namespace tumbix {
@@ -72,14 +73,14 @@ int Session::setUp() {
   if (!opt_.replay.empty()) {
     eng::Replay r;
     std::string error;
-    if (!eng::loadReplay(opt_.replay, r, error)) {
+    if (!eng::loadReplay(opt_.replay, r, error, game::kReplayFields)) {
       std::fprintf(stderr, "tumbix: --replay %s\n", error.c_str());
       return 2;
     }
     // The replay decides how the run starts.
     opt_.seed = r.seed;
     opt_.scene = r.scene;
-    opt_.level = r.level;
+    opt_.level = static_cast<int>(r.number(game::kReplayLevel.key).value_or(-1));
     // A replay without a date of its own runs on --date, else on the system clock.
     if (!r.date.empty()) opt_.date = r.date;
     if (!r.ads.empty()) opt_.ads = r.ads;
@@ -160,7 +161,7 @@ int Session::setUp() {
     eng::Replay header;
     header.seed = opt_.seed;
     header.scene = opt_.scene;
-    header.level = opt_.level;
+    if (opt_.level >= 0) header.numbers.emplace_back(game::kReplayLevel.key, opt_.level);
     header.date = opt_.date.empty() ? eng::platform::localDate() : opt_.date;
     header.ads = opt_.ads;
     header.dt = opt_.dt;

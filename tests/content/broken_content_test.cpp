@@ -23,6 +23,7 @@
 #include "engine/input/replay.h"
 #include "engine/platform/temp_dir.h"
 #include "engine/register.h"
+#include "game/play/replay_fields.h"
 #include "game/player/left_joystick.h"
 #include "game/register.h"
 
@@ -606,7 +607,7 @@ TEST_P(BrokenReplay, IsRefusedNamingTheFileAndTheLine) {
   writeText(path, joined(lines));
   eng::Replay r;
   std::string error;
-  EXPECT_FALSE(eng::loadReplay(path, r, error))
+  EXPECT_FALSE(eng::loadReplay(path, r, error, game::kReplayFields))
       << c.replay << " (" << fault.name << ") was accepted";
   EXPECT_EQ(error.rfind(path + ": line ", 0), 0u)
       << c.replay << " (" << fault.name << "): " << error;

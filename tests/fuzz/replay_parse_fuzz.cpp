@@ -5,17 +5,22 @@
 
 #include "engine/input/replay.h"
 
+namespace {
+// A program's own header entry, so that path is explored too.
+constexpr eng::ReplayNumberField kFields[] = {{"level", 0, 1000000}};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   eng::Replay r;
   std::string error;
-  if (!eng::parseReplay(text, r, error)) {
+  if (!eng::parseReplay(text, r, error, kFields)) {
     if (error.empty()) __builtin_trap();
     return 0;
   }
   const std::string written = eng::formatReplay(r);
   eng::Replay again;
-  if (!eng::parseReplay(written, again, error)) __builtin_trap();
+  if (!eng::parseReplay(written, again, error, kFields)) __builtin_trap();
   if (eng::formatReplay(again) != written) __builtin_trap();
   return 0;
 }

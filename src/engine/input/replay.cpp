@@ -181,14 +181,6 @@ const Entry kEntries[] = {
      }},
     {"scene", Place::Header, 2, "scene NAME",
      [](EntryLine& e) { return (e.r.scene = e.w[1], std::string()); }},
-    {"level", Place::Header, 2, "level N",
-     [](EntryLine& e) {
-       long long i = 0;
-       if (!toInt(e.w[1], i) || i < 0 || i > 1000000)
-         return std::string("level must be a whole number >= 0");
-       e.r.level = static_cast<int>(i);
-       return std::string();
-     }},
     {"date", Place::Header, 2, "date yyyyMMdd",
      [](EntryLine& e) {
        if (!platform::isDate(e.w[1])) return std::string("date must be a real date as yyyyMMdd");
@@ -293,9 +285,26 @@ const Entry kEntries[] = {
      }},
 };
 
+// Takes one of the program's entries; returns what is wrong with it, or nothing.
+std::string takeNumber(const ReplayNumberField& field, const std::vector<std::string>& w,
+                       Replay& r) {
+  if (w.size() != 2) return std::string("expected \"") + field.key + " N\"";
+  long long i = 0;
+  if (!toInt(w[1], i) || i < field.min || i > field.max)
+    return std::string(field.key) + " must be a whole number >= " + std::to_string(field.min);
+  r.numbers.emplace_back(field.key, i);
+  return std::string();
+}
+
 }  // namespace
 
-bool parseReplay(const std::string& text, Replay& out, std::string& error) {
+std::optional<long long> Replay::number(std::string_view key) const {
+  for (const auto& [k, v] : numbers)
+    if (k == key) return v;
+  return std::nullopt;
+}
+
+bool parseReplay(const std::string& text, Replay& out, std::string& error, ReplayFields fields) {
   Replay r;
   std::istringstream lines(text);
   std::string line;
@@ -327,7 +336,16 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
     const Entry* entry = nullptr;
     for (const Entry& candidate : kEntries)
       if (k == candidate.key) entry = &candidate;
-    if (!entry) return fail("unknown entry \"" + k + "\"");
+    if (!entry) {
+      const ReplayNumberField* field = nullptr;
+      for (const ReplayNumberField& candidate : fields)
+        if (k == candidate.key) field = &candidate;
+      if (!field) return fail("unknown entry \"" + k + "\"");
+      if (cur) return fail("\"" + k + "\" belongs before the first frame");
+      if (r.number(k)) return fail("\"" + k + "\" given twice");
+      if (const std::string wrong = takeNumber(*field, w, r); !wrong.empty()) return fail(wrong);
+      continue;
+    }
     const bool header = entry->place == Place::Header || entry->place == Place::Expect ||
                         (entry->place == Place::Either && !cur);
     if (header && cur) return fail("\"" + k + "\" belongs before the first frame");
@@ -368,7 +386,7 @@ std::string formatReplay(const Replay& r) {
   o << kMagic << "\n";
   o << "seed " << r.seed << "\n";
   o << "scene " << r.scene << "\n";
-  if (r.level >= 0) o << "level " << r.level << "\n";
+  for (const auto& [key, value] : r.numbers) o << key << " " << value << "\n";
   if (!r.date.empty()) o << "date " << r.date << "\n";
   if (!r.ads.empty()) o << "ads " << r.ads << "\n";
   o << "dt " << num(r.dt) << "\n";
@@ -390,7 +408,7 @@ std::string formatReplay(const Replay& r) {
   return o.str();
 }
 
-bool loadReplay(const std::string& path, Replay& out, std::string& error) {
+bool loadReplay(const std::string& path, Replay& out, std::string& error, ReplayFields fields) {
   std::string text, why;
   switch (platform::readTextFile(path, 256u << 20, text, why)) {
     case platform::FileRead::Ok:
@@ -402,7 +420,7 @@ bool loadReplay(const std::string& path, Replay& out, std::string& error) {
       error = path + ": " + why;
       return false;
   }
-  if (!parseReplay(text, out, error)) {
+  if (!parseReplay(text, out, error, fields)) {
     error = path + ": " + error;
     return false;
   }

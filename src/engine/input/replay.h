@@ -1,10 +1,13 @@
 #pragma once
-// A recorded run: what starts it (seed, scene, level, date, frame time, screen size) and the input
-// of each frame, kept as text (docs/replay-format.md).
+// A recorded run: what starts it (seed, scene, date, frame time, screen size, the program's own
+// entries) and the input of each frame, kept as text (docs/replay-format.md).
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -29,10 +32,17 @@ struct ReplayFrame {
   bool empty() const { return !dt && !screen && !axis && keys.empty() && pointers.empty(); }
 };
 
+// A whole-number header entry the program adds to the format ("KEY N", N in min..max). The
+// engine's own entries take precedence over one of the same key.
+struct ReplayNumberField {
+  const char* key;
+  long long min, max;
+};
+using ReplayFields = std::span<const ReplayNumberField>;
+
 struct Replay {
   unsigned long long seed = 1;
   std::string scene = "Menu";
-  int level = -1;    // -1: none given
   std::string date;  // yyyyMMdd, "" for the system clock
   std::string ads;   // what the house adverts do (ok, fail-load, ...), "" for the default
   float dt = 1.0f / 60.0f;
@@ -40,6 +50,11 @@ struct Replay {
   long long frames = 0;  // how many frames the run lasts
   std::vector<ReplayExpectation> expectations;
   std::vector<ReplayFrame> input;  // increasing frame numbers
+  // The program's own header entries, in the order they were given.
+  std::vector<std::pair<std::string, long long>> numbers;
+
+  // The value of a program's entry, when given.
+  std::optional<long long> number(std::string_view key) const;
 
   // The recorded input of a frame, or null.
   const ReplayFrame* at(long long frame) const;
@@ -47,10 +62,12 @@ struct Replay {
   float feed(long long frame, Input& in) const;
 };
 
-// Parses replay text; false with `error` naming the line on any fault.
-bool parseReplay(const std::string& text, Replay& out, std::string& error);
+// Parses replay text, taking the program's `fields` beside the engine's own entries; false with
+// `error` naming the line on any fault.
+bool parseReplay(const std::string& text, Replay& out, std::string& error,
+                 ReplayFields fields = {});
 std::string formatReplay(const Replay& r);
-bool loadReplay(const std::string& path, Replay& out, std::string& error);
+bool loadReplay(const std::string& path, Replay& out, std::string& error, ReplayFields fields = {});
 bool saveReplay(const std::string& path, const Replay& r, std::string& error);
 
 // Builds a replay from what is fed to Input, frame by frame.

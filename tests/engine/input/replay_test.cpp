@@ -12,11 +12,14 @@ using eng::Replay;
 using eng::ReplayFrame;
 using eng::Vec2;
 
+// Entries a program adds to the header, as the play scene adds "level N".
+constexpr eng::ReplayNumberField kFields[] = {{"level", 0, 1000000}, {"lap", -5, 5}};
+
 Replay sample() {
   Replay r;
   r.seed = 18446744073709551615ull;  // the largest seed survives the text
   r.scene = "GamePlay";
-  r.level = 7;
+  r.numbers = {{"lap", -5}, {"level", 7}};
   r.date = "20240229";
   r.ads = "close-early";
   r.dt = 1.0f / 60;
@@ -41,7 +44,7 @@ Replay sample() {
 void expectSame(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.seed, b.seed);
   EXPECT_EQ(a.scene, b.scene);
-  EXPECT_EQ(a.level, b.level);
+  EXPECT_EQ(a.numbers, b.numbers);
   EXPECT_EQ(a.date, b.date);
   EXPECT_EQ(a.ads, b.ads);
   EXPECT_EQ(a.dt, b.dt);
@@ -70,7 +73,7 @@ TEST(Replay, TextRoundTripKeepsEveryValueExactly) {
   const std::string text = eng::formatReplay(r);
   Replay back;
   std::string error;
-  ASSERT_TRUE(eng::parseReplay(text, back, error)) << error << "\n" << text;
+  ASSERT_TRUE(eng::parseReplay(text, back, error, kFields)) << error << "\n" << text;
   expectSame(r, back);
   EXPECT_EQ(eng::formatReplay(back), text);
 }
@@ -99,7 +102,7 @@ TEST(Replay, HandWrittenFileWithCommentsAndDefaults) {
       << error;
   EXPECT_EQ(r.seed, 1u);
   EXPECT_EQ(r.scene, "Menu");
-  EXPECT_EQ(r.level, -1);
+  EXPECT_FALSE(r.number("level"));
   EXPECT_EQ(r.frames, 5);                          // up to the last frame with input
   EXPECT_EQ(r.expectations[0].value, "\"Menu\"");  // a bare word is text
 }
@@ -148,13 +151,29 @@ TEST(Replay, BadFilesSayWhatAndWhere) {
       {"tumbix-replay 1\nscene\n", "line 2: expected \"scene NAME\""},
       {"tumbix-replay 1\nframes 3\njump\n", "line 3: unknown entry \"jump\""},
       {"tumbix-replay 1\ndt 0.5\nframe 1\ndt 0.5\nframe 2\ndt 0.25\nscreen 10 10\n", ""},
+      // The program's own entries are checked as strictly as the engine's.
+      {"tumbix-replay 1\nlevel 3\nlap -5\nframes 3\n", ""},
+      {"tumbix-replay 1\nlevel -1\n", "line 2: level must be a whole number >= 0"},
+      {"tumbix-replay 1\nlevel 1000001\n", "line 2: level must be a whole number >= 0"},
+      {"tumbix-replay 1\nlap 6\n", "line 2: lap must be a whole number >= -5"},
+      {"tumbix-replay 1\nlevel three\n", "line 2: level must be a whole number >= 0"},
+      {"tumbix-replay 1\nlevel\n", "line 2: expected \"level N\""},
+      {"tumbix-replay 1\nlevel 2\nlevel 2\n", "line 3: \"level\" given twice"},
+      {"tumbix-replay 1\nframe 1\nlevel 2\n", "line 3: \"level\" belongs before the first frame"},
   };
   for (const Case& c : cases) {
     Replay r;
     std::string error;
-    const bool ok = eng::parseReplay(c.text, r, error);
+    const bool ok = eng::parseReplay(c.text, r, error, kFields);
     EXPECT_EQ(ok, *c.error == '\0') << c.text;
     EXPECT_EQ(error, c.error) << c.text;
+  }
+  {
+    // An entry the program did not add is unknown to the engine.
+    Replay r;
+    std::string error;
+    EXPECT_FALSE(eng::parseReplay("tumbix-replay 1\nlevel 3\nframes 3\n", r, error));
+    EXPECT_EQ(error, "line 2: unknown entry \"level\"");
   }
   Replay r;
   std::string error;
