@@ -1,6 +1,7 @@
 #include "game/making/share_code.h"
 
 #include <array>
+#include <utility>
 
 #include "game/making/prop_kinds.h"
 
@@ -191,9 +192,13 @@ std::string encodeShareCode(const LevelPlan& p) {
       out += static_cast<char>((v >> 8) & 0xff);
     }
   }
-  const std::uint32_t crc = crc32(out);
-  for (int k = 0; k < 4; ++k) out += static_cast<char>((crc >> (8 * k)) & 0xff);
-  return std::string(kPrefix) + base64(out);
+  return shareCodeOfBytes(std::move(out));
+}
+
+std::string shareCodeOfBytes(std::string bytes) {
+  const std::uint32_t crc = crc32(bytes);
+  for (int k = 0; k < 4; ++k) bytes += static_cast<char>((crc >> (8 * k)) & 0xff);
+  return std::string(kPrefix) + base64(bytes);
 }
 
 std::optional<LevelPlan> decodeShareCode(std::string_view text, std::string& why) {

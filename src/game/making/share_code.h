@@ -19,6 +19,11 @@ constexpr std::size_t kMaxCodeLength = 8192;
 // For a plan planProblem() accepts.
 std::string encodeShareCode(const LevelPlan& plan);
 
+// The code of a plan's bytes as encodeShareCode lays them out: the prefix, then the bytes and
+// their CRC-32 in base64. Hand-made bytes get a code that passes the check, which is how the
+// reader behind it is tried with hostile plans.
+std::string shareCodeOfBytes(std::string bytes);
+
 // The plan a code holds, or nullopt with `why` saying what is wrong with it. Blanks around the
 // code are ignored, and so is a link around it (anything up to "level=").
 std::optional<LevelPlan> decodeShareCode(std::string_view text, std::string& why);

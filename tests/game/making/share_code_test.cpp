@@ -30,22 +30,6 @@ LevelPlan busyPlan() {
   return p;
 }
 
-// A code of the given bytes with a good check: what a hand-made hostile code looks like.
-std::string codeOf(std::string bytes) {
-  const std::uint32_t crc = crc32(bytes);
-  for (int k = 0; k < 4; ++k) bytes += static_cast<char>((crc >> (8 * k)) & 0xff);
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string out = "TBX1-";
-  std::uint32_t acc = 0;
-  int bits = 0;
-  for (unsigned char b : bytes) {
-    acc = (acc << 8) | b;
-    for (bits += 8; bits >= 6;) out += digits[(acc >> (bits -= 6)) & 63];
-  }
-  if (bits) out += digits[(acc << (6 - bits)) & 63];
-  return out;
-}
-
 // The bytes of a code (before its check), taken back apart for tampering.
 std::string bytesOf(const LevelPlan& p) {
   std::string bytes;
@@ -113,12 +97,12 @@ TEST(ShareCode, HostileAndBrokenCodesAreRefusedWithTheirReason) {
   const LevelPlan fresh = newPlan("Base", 0);
   const std::string good = encodeShareCode(fresh);
   const std::string body = bytesOf(fresh);
-  ASSERT_EQ(codeOf(body), good);
+  ASSERT_EQ(shareCodeOfBytes(body), good);
   // Byte offsets in the body: 0 version, 1 theme and flags, 2 columns, 3 rows, 4 name length.
   auto with = [&](std::size_t at, char v) {
     std::string b = body;
     b[at] = v;
-    return codeOf(b);
+    return shareCodeOfBytes(b);
   };
   std::string flipped = good;
   flipped[12] = flipped[12] == 'x' ? 'y' : 'x';
@@ -153,15 +137,15 @@ TEST(ShareCode, HostileAndBrokenCodesAreRefusedWithTheirReason) {
       {with(3, 2), "the level's size is out of range"},
       {with(afterName, static_cast<char>(0xc0)), "a tile of an unknown kind"},
       {with(creatures - 5, static_cast<char>(0x3f)), "the tiles run past the end of the grid"},
-      {codeOf(body + "\1"), "the code holds more than a level"},
-      {codeOf(body.substr(0, body.size() - 1)), "the code is cut short"},
-      {codeOf(tooMany), "more than 30 creatures"},
-      {codeOf(body.substr(0, creatures) + '\0' + '\0'), "the level has no creature"},
-      {codeOf(sameCell), "creature 2 shares column 21, row 7 with something else"},
-      {codeOf(inGround), "creature 1 is inside the ground at column 6, row 3"},
-      {codeOf(unknownProp), "a prop of an unknown kind"},
-      {codeOf(fieldTooBig), "prop 1 (Steam pipe): Puff time must be 5 to 40"},
-      {codeOf(badName), "the name must be 1 to 24 letters, digits, spaces, '-' or '_'"},
+      {shareCodeOfBytes(body + "\1"), "the code holds more than a level"},
+      {shareCodeOfBytes(body.substr(0, body.size() - 1)), "the code is cut short"},
+      {shareCodeOfBytes(tooMany), "more than 30 creatures"},
+      {shareCodeOfBytes(body.substr(0, creatures) + '\0' + '\0'), "the level has no creature"},
+      {shareCodeOfBytes(sameCell), "creature 2 shares column 21, row 7 with something else"},
+      {shareCodeOfBytes(inGround), "creature 1 is inside the ground at column 6, row 3"},
+      {shareCodeOfBytes(unknownProp), "a prop of an unknown kind"},
+      {shareCodeOfBytes(fieldTooBig), "prop 1 (Steam pipe): Puff time must be 5 to 40"},
+      {shareCodeOfBytes(badName), "the name must be 1 to 24 letters, digits, spaces, '-' or '_'"},
   };
   for (const auto& c : cases) {
     std::string why;
