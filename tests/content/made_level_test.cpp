@@ -9,6 +9,7 @@
 #include "content/content_world.h"
 #include "engine/content/loader.h"
 #include "engine/platform/prefs.h"
+#include "game/common/hub.h"
 #include "game/followers/minions_data.h"
 #include "game/making/level_writer.h"
 #include "game/making/played_level.h"
@@ -77,6 +78,22 @@ TEST_F(MadeLevel, PlaysInThePlaySceneWithoutChangingTheListedLevel) {
   for (int level = 0; level < 30; ++level) EXPECT_FALSE(prefs.has(game::levelRecordKey(level)));
   EXPECT_EQ(data->curLev, 4) << "no next level after a made one";
   EXPECT_FALSE(playedLevel(world)) << "back in the menu the listed levels play again";
+}
+
+// A made level's sky is its theme's, as in the shipped levels: no sun in a cave or a factory.
+TEST(MadeLevelSky, TheSunShinesOnlyWhereTheThemeHasASky) {
+  for (int theme = 0; theme < static_cast<int>(themes().size()); ++theme) {
+    SCOPED_TRACE(themes()[theme].name);
+    ContentWorld w;
+    std::string why;
+    ASSERT_TRUE(PlayedLevel::of(w.world).start(newPlan("Sky", theme), PlayedLevel::From::Menu, why))
+        << why;
+    ASSERT_TRUE(w.world.loadSceneNow("GamePlay"));
+    w.world.frame(1.0f / 60);
+    const eng::SceneObject* sun = game::findHub(w.world)->findChild("Sun");
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->activeInHierarchy(), themes()[theme].sun);
+  }
 }
 
 TEST_F(MadeLevel, KeptLevelsComeBackFromTheirFilesAndABrokenFileSaysWhere) {

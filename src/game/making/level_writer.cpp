@@ -265,12 +265,11 @@ json writeLevel(const LevelPlan& p) {
                {"playerSpawnPos", json::array({centreX(p.spawn), cellBottom(p.spawn.row) + 60, 0})},
                {"bgCol", json::array({bg[0], bg[1], bg[2], bg[3]})}};
   if (p.freeView) list["freeView"] = true;
-  json root = {{"name", p.name},
-               {"components",
-                {list,
-                 {{"type", "LevelMusic"}, {"music", theme.music}},
-                 {{"type", "MadeLevel"}, {"code", encodeShareCode(p)}}}},
-               {"children", children}};
+  json components = json::array({list,
+                                 {{"type", "LevelMusic"}, {"music", theme.music}},
+                                 {{"type", "MadeLevel"}, {"code", encodeShareCode(p)}}});
+  if (!theme.sun) components.push_back({{"type", "LevelSky"}, {"sun", false}});
+  json root = {{"name", p.name}, {"components", components}, {"children", children}};
   return {{"template", root}};
 }
 

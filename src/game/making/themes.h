@@ -26,6 +26,7 @@ struct Theme {
   std::array<float, 3> cloudHeights;
   std::array<float, 4> cloudColor;
   const char* wall;  // the marker at the level's end walls
+  bool sun;          // false where the place has its own light, not a sky's
 };
 
 std::span<const Theme> themes();
