@@ -9,6 +9,7 @@
 #include "game/followers/portal_anim.h"
 #include "game/followers/sfx_rnd.h"
 #include "game/followers/wobblet_sfx.h"
+#include "game/making/key_pad.h"
 #include "game/making/level_editor.h"
 #include "game/making/made_level.h"
 #include "game/making/make_button.h"
@@ -83,6 +84,7 @@ void registerGameTypes() {
   t.add<MadeLevel>();
   t.add<LevelEditor>();
   t.add<MakeButton>();
+  t.add<KeyPad>();
   // Menus and HUD.
   t.add<MenuCam>();
   t.add<MenuButtons>();

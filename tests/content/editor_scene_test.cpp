@@ -2,16 +2,25 @@
 // and redo, a play-test and the way back, keeping a level, the menu's entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "content/content_world.h"
 #include "engine/input/input.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect.h"
+#include "game/making/key_pad.h"
 #include "game/making/level_editor.h"
 #include "game/making/make_button.h"
 #include "game/making/played_level.h"
 #include "game/making/player_levels.h"
 #include "game/play/current_level.h"
 #include "game/play/game_master.h"
+#include "game/progress/level_records.h"
+#include "game/progress/save_file.h"
 
 namespace {
 
@@ -46,6 +55,12 @@ struct EditorScene : ::testing::Test, ContentWorld {
     eng::Vec3 c[4];
     o->find<eng::UiRect>()->worldCorners(c);
     tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+  }
+  // The row of the kept levels' window that shows the level.
+  std::string rowOf(const std::string& name) {
+    const auto& names = editor().listedLevels();
+    const auto at = std::find(names.begin(), names.end(), name) - names.begin();
+    return "Levels/Box/Rows/Row" + std::to_string(at % 5);
   }
   eng::Vec2 screenOf(Cell cell) {
     const eng::Camera* cam = world.findByPath("/EditorCamera")->find<eng::Camera>();
@@ -124,8 +139,12 @@ TEST_F(EditorScene, KeptLevelsOpenAgainAndTheMenuLeadsHere) {
   tapButton("PropBar/New");
   EXPECT_NE(plan().name, name);
   EXPECT_TRUE(plan().props.empty());
-  tapButton("PropBar/Open");  // the fresh level is kept as it is left, then the next one opens
+  tapButton("PropBar/Open");  // the fresh level is kept as it is left, and the list has both
   EXPECT_EQ(game::making::playerLevelNames().size(), 2u);
+  ASSERT_EQ(editor().listedLevels().size(), 2u);
+  tapButton(rowOf(name));
+  tapButton("Levels/Box/OpenLevel");
+  EXPECT_FALSE(world.findByPath("/EditorCanvas/Levels")->activeSelf());
   EXPECT_EQ(plan().name, name);
   EXPECT_EQ(plan().props.size(), 1u);
   tapButton("TopBar/Back");
@@ -135,6 +154,96 @@ TEST_F(EditorScene, KeptLevelsOpenAgainAndTheMenuLeadsHere) {
   world.findByPath("/MainMenuCanvas/MakeButton")->find<game::MakeButton>()->Make();
   frames(3);
   EXPECT_EQ(world.activeSceneName(), "Make");
+}
+
+TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse) {
+  using namespace game::making;
+  auto& prefs = eng::platform::Prefs::get();
+  std::string why;
+  LevelPlan other = newPlan("Other", 1);
+  ASSERT_TRUE(savePlayerLevel(other, why)) << why;
+  tapButton("ToolBar/Creature");
+  tap(screenOf({12, 6}));
+  tapButton("TopBar/Save");
+  const std::string first = plan().name;
+  prefs.setInt(playerLevelRecordKey(plan()), 2);
+  prefs.setInt(game::levelRecordKey(0), 3);
+  const std::string saveFile = game::saveFilePath(eng::platform::dataDir());
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = bytesOf(saveFile);
+
+  tapButton("PropBar/Open");
+  tapButton(rowOf(first));
+  tapButton("Levels/Box/Rename");
+  game::KeyPad& pad =
+      *world.findByPath("/EditorCanvas/Levels/Box/Renaming/Pad")->find<game::KeyPad>();
+  EXPECT_EQ(pad.typed(), first);
+  for (std::size_t i = 0; i < first.size(); ++i) pad.press("delete");
+  pad.press("shift");
+  for (const char* key : {"o", "t", "h", "e", "r"}) pad.press(key);
+  tapButton("Levels/Box/Renaming/Done");
+  EXPECT_NE(editor().levelsStatus->text.find("a level named Other is kept already"),
+            std::string::npos)
+      << editor().levelsStatus->text << ": names differ in case, files may not";
+  for (int i = 0; i < 5; ++i) pad.press("delete");
+  // A finger on the pad's first key, the digit 1.
+  eng::Vec3 c[4];
+  pad.object().find<eng::UiRect>()->worldCorners(c);
+  tap({c[1].x + (c[2].x - c[1].x) * 0.05f, c[1].y - (c[1].y - c[0].y) * 0.1f});
+  for (const char* key : {"space", "shift", "T", "o", "p"}) pad.press(key);
+  EXPECT_EQ(pad.typed(), "1 Top");
+  tapButton("Levels/Box/Renaming/Done");
+  EXPECT_EQ(plan().name, "1 Top");
+  EXPECT_FALSE(editor().editor().dirty());
+  EXPECT_EQ(playerLevelNames(), (std::vector<std::string>{"1 Top", "Other"}));
+  EXPECT_EQ(plan().creatures.size(), 2u);
+  EXPECT_EQ(prefs.getInt(playerLevelRecordKey(plan())), 2) << "the record follows the level";
+  ASSERT_TRUE(editor().editor().undo());
+  EXPECT_EQ(plan().name, "1 Top") << "undo never brings the old name back";
+
+  // Delete asks first; keeping it changes nothing.
+  tapButton(rowOf("Other"));
+  tapButton("Levels/Box/Delete");
+  EXPECT_TRUE(world.findByPath("/EditorCanvas/Levels/Box/Confirm")->activeSelf());
+  tapButton("Levels/Box/Confirm/No");
+  EXPECT_EQ(playerLevelNames().size(), 2u);
+  tapButton("Levels/Box/Delete");
+  tapButton("Levels/Box/Confirm/Yes");
+  EXPECT_EQ(playerLevelNames(), std::vector<std::string>{"1 Top"});
+  // Deleting the open level moves the editor to the one left.
+  tapButton(rowOf("1 Top"));
+  tapButton("Levels/Box/Delete");
+  tapButton("Levels/Box/Confirm/Yes");
+  EXPECT_TRUE(playerLevelNames().empty());
+  EXPECT_EQ(plan().name, "Level 1");
+  EXPECT_EQ(prefs.getInt(game::levelRecordKey(0)), 3) << "a listed level's stars stay";
+  for (int level = 1; level < 30; ++level) EXPECT_FALSE(prefs.has(game::levelRecordKey(level)));
+  EXPECT_EQ(bytesOf(saveFile), saved) << "the save file is not the editor's to write";
+}
+
+TEST_F(EditorScene, TheLevelIsResizedFromItsWindowAndUndoBringsBackWhatWent) {
+  tapButton("ToolBar/Creature");
+  tap(screenOf({38, 6}));
+  const game::making::LevelPlan before = plan();
+  tapButton("PropBar/Open");
+  tapButton("Levels/Box/Wider");
+  EXPECT_EQ(plan().columns, 45);
+  tapButton("Levels/Box/Taller");
+  EXPECT_EQ(plan().rows, 18);
+  for (int i = 0; i < 2; ++i) tapButton("Levels/Box/Narrower");
+  EXPECT_EQ(plan().columns, 35);
+  EXPECT_EQ(plan().creatures.size(), 1u) << "the Wobblet past the new edge went";
+  EXPECT_EQ(plan().portal.col, 34) << "the portal moves in";
+  EXPECT_EQ(editor().sizeLabel->text, plan().name + ": 35 x 18");
+  tapButton("Levels/Box/Close");
+  for (int i = 0; i < 4; ++i) tapButton("TopBar/Undo");
+  EXPECT_EQ(plan(), before);
+  tapButton("PropBar/Open");
+  for (int i = 0; i < 10; ++i) tapButton("Levels/Box/Lower");
+  EXPECT_EQ(plan().rows, game::making::kMinRows);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "game/common/hub.h"
 #include "game/followers/minions_data.h"
 #include "game/making/level_writer.h"
+#include "game/making/plan_check.h"
+#include "game/making/plan_editor.h"
 #include "game/making/played_level.h"
 #include "game/making/player_levels.h"
 #include "game/making/prop_kinds.h"
@@ -44,6 +46,66 @@ TEST_F(MadeLevel, EveryThemeAndEveryPropBuildsAsCheckedContent) {
     const auto t = eng::content::templateFromDocument(p.name, "made", writeLevel(p), errors);
     EXPECT_TRUE(t) << themes()[theme].name << ": " << (errors.empty() ? "" : errors.front().text());
   }
+}
+
+int kindOf(std::string_view templ) {
+  for (std::size_t k = 0; k < propKinds().size(); ++k)
+    if (templ == propKinds()[k].templ) return static_cast<int>(k);
+  ADD_FAILURE() << "no prop kind for " << templ;
+  return 0;
+}
+
+const nlohmann::json* childNamed(const nlohmann::json& level, const std::string& name) {
+  for (const nlohmann::json& c : level["template"]["children"])
+    if (c.value("name", "") == name) return &c;
+  return nullptr;
+}
+
+TEST_F(MadeLevel, DronesFlyTheirOwnPathsAndMonsterPitsStandOverTheirGap) {
+  PlanEditor ed(newPlan("Patrols", 0));
+  ed.setTool(Tool::Prop);
+  ed.setPropKind(kindOf("DronePatrol"));
+  ed.press({14, 8});
+  ed.release();
+  ed.setPropValue(0, 5);   // reach 500
+  ed.setPropValue(1, 1);   // flies up
+  ed.setPropValue(2, 20);  // speed 2
+  ed.setPropKind(kindOf("MonsterPit"));
+  ed.press({25, 6});
+  ed.release();
+  const LevelPlan& p = ed.plan();
+  ASSERT_EQ(planProblem(p), "");
+  for (int c = 24; c <= 26; ++c)
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(p.at({c, r}), Tile::Empty) << c << ", " << r;
+  EXPECT_EQ(p.at({23, 5}), Tile::Ground);
+  EXPECT_TRUE(checkPlan(p).empty()) << "a fall into the pit ends in its abyss";
+
+  std::string why;
+  const auto back = decodeShareCode(encodeShareCode(p), why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(*back, p);
+
+  const nlohmann::json level = writeLevel(p);
+  const nlohmann::json* path = childNamed(level, "Drone1Path");
+  const nlohmann::json* drone = childNamed(level, "Drone1");
+  const nlohmann::json* pit = childNamed(level, "MonsterPit2");
+  ASSERT_TRUE(path && drone && pit);
+  EXPECT_EQ((*drone)["instance"], "DronePatrol");
+  EXPECT_EQ((*drone)["position"], nlohmann::json::array({1450, -100}));
+  EXPECT_EQ((*drone)["overrides"]["FollowPath"]["MyPath"], "../Drone1Path");
+  EXPECT_EQ((*drone)["overrides"]["FollowPath"]["Speed"], 2);
+  EXPECT_EQ((*path)["children"][0]["position"], nlohmann::json::array({1450, -100}));
+  EXPECT_EQ((*path)["children"][1]["position"], nlohmann::json::array({1450, 400}));
+  EXPECT_EQ((*pit)["position"], nlohmann::json::array({2550, -350})) << "on the floor's top";
+
+  // In play the drone leaves its first point up its path.
+  ASSERT_TRUE(PlayedLevel::of(world).start(p, PlayedLevel::From::Menu, why)) << why;
+  ASSERT_TRUE(world.loadSceneNow("GamePlay"));
+  for (int i = 0; i < 60; ++i) world.frame(1.0f / 60);
+  const eng::SceneObject* flying = world.findByName("Drone1");
+  ASSERT_NE(flying, nullptr);
+  EXPECT_NEAR(flying->position().x, 14.5f, 0.01f);
+  EXPECT_GT(flying->position().y, -0.95f);
 }
 
 TEST_F(MadeLevel, PlaysInThePlaySceneWithoutChangingTheListedLevel) {

@@ -304,6 +304,18 @@ std::vector<std::string> Check::run() {
   frames(30);
   if (world_->activeSceneName() != "Make") problem("the editor did not open");
   stop("make", {"/EditorCanvas/TopBar", "/EditorCanvas/PropBar", "/EditorCanvas/ToolBar"});
+  tap("/EditorCanvas/PropBar/Open");
+  frames(2);
+  stop("make-levels", {"/EditorCanvas/Levels/Box"});
+  tap("/EditorCanvas/Levels/Box/Rename");
+  frames(2);
+  stop("make-rename", {"/EditorCanvas/Levels/Box/Renaming"});
+  tap("/EditorCanvas/Levels/Box/Renaming/Cancel");
+  tap("/EditorCanvas/Levels/Box/Delete");
+  frames(2);
+  stop("make-delete", {"/EditorCanvas/Levels/Box/Confirm"});
+  tap("/EditorCanvas/Levels/Box/Confirm/No");
+  tap("/EditorCanvas/Levels/Box/Close");
   tap("/EditorCanvas/TopBar/Back");
   frames(60);
   if (world_->activeSceneName() != "Menu") problem("the editor's back button did not lead home");

@@ -38,14 +38,6 @@ eng::SpriteRef spriteAt(const std::string& path) {
   return s;
 }
 
-std::string freshName() {
-  const std::vector<std::string> taken = making::playerLevelNames();
-  for (int n = 1;; ++n) {
-    std::string name = "Level " + std::to_string(n);
-    if (std::find(taken.begin(), taken.end(), name) == taken.end()) return name;
-  }
-}
-
 std::string fieldText(const making::PropKind& k, int field, int value) {
   const making::PropField& f = k.fields[field];
   if (f.scale == 0) return std::string(f.label) + (value ? ": yes" : ": no");
@@ -65,6 +57,14 @@ void LevelEditor::describe(eng::TypeBuilder<LevelEditor>& t) {
       .field("kindLabel", &LevelEditor::kindLabel)
       .field("fieldLabel", &LevelEditor::fieldLabel)
       .field("tools", &LevelEditor::tools)
+      .field("levels", &LevelEditor::levels)
+      .field("levelRows", &LevelEditor::levelRows)
+      .field("levelsStatus", &LevelEditor::levelsStatus)
+      .field("sizeLabel", &LevelEditor::sizeLabel)
+      .field("confirm", &LevelEditor::confirm)
+      .field("confirmText", &LevelEditor::confirmText)
+      .field("renaming", &LevelEditor::renaming)
+      .field("keyPad", &LevelEditor::keyPad)
       .op("Ground", &LevelEditor::Ground)
       .op("Kill", &LevelEditor::Kill)
       .op("Erase", &LevelEditor::Erase)
@@ -86,7 +86,27 @@ void LevelEditor::describe(eng::TypeBuilder<LevelEditor>& t) {
       .op("Share", &LevelEditor::Share)
       .op("Play", &LevelEditor::Play)
       .op("PlayHere", &LevelEditor::PlayHere)
-      .op("Back", &LevelEditor::Back);
+      .op("Back", &LevelEditor::Back)
+      .op("CloseLevels", &LevelEditor::CloseLevels)
+      .op("Pick0", &LevelEditor::Pick0)
+      .op("Pick1", &LevelEditor::Pick1)
+      .op("Pick2", &LevelEditor::Pick2)
+      .op("Pick3", &LevelEditor::Pick3)
+      .op("Pick4", &LevelEditor::Pick4)
+      .op("PrevPage", &LevelEditor::PrevPage)
+      .op("NextPage", &LevelEditor::NextPage)
+      .op("OpenPicked", &LevelEditor::OpenPicked)
+      .op("NewLevel", &LevelEditor::NewLevel)
+      .op("DeletePicked", &LevelEditor::DeletePicked)
+      .op("ConfirmDelete", &LevelEditor::ConfirmDelete)
+      .op("CancelDelete", &LevelEditor::CancelDelete)
+      .op("RenamePicked", &LevelEditor::RenamePicked)
+      .op("RenameDone", &LevelEditor::RenameDone)
+      .op("RenameCancel", &LevelEditor::RenameCancel)
+      .op("Wider", &LevelEditor::Wider)
+      .op("Narrower", &LevelEditor::Narrower)
+      .op("Taller", &LevelEditor::Taller)
+      .op("Lower", &LevelEditor::Lower);
 }
 
 making::PlanEditor& LevelEditor::editor() {
@@ -98,7 +118,7 @@ making::PlanEditor& LevelEditor::editor() {
     std::string why;
     if (!names.empty()) plan = making::loadPlayerLevel(names.front(), why);
     if (!why.empty()) say(why);
-    s.editor.emplace(plan ? *plan : making::newPlan(freshName(), 0));
+    s.editor.emplace(plan ? *plan : making::newPlan(making::freshLevelName(), 0));
     if (plan) s.editor->markSaved();
   }
   return *s.editor;
@@ -257,29 +277,10 @@ bool LevelEditor::keep() {
 
 void LevelEditor::New() {
   if (!keep()) return;
-  making::MakeSession::of(world()).editor.emplace(making::newPlan(freshName(), 0));
+  making::MakeSession::of(world()).editor.emplace(making::newPlan(making::freshLevelName(), 0));
   field_ = 0;
   frameView();
   say("A new level");
-  ++version_;
-}
-
-void LevelEditor::Open() {
-  if (!keep()) return;
-  const std::vector<std::string> names = making::playerLevelNames();
-  if (names.empty()) return say("No kept levels yet");
-  // The kept level after the one in the editor, round to the first.
-  const std::string& current = editor().plan().name;
-  auto it = std::upper_bound(names.begin(), names.end(), current);
-  const std::string& next = it == names.end() ? names.front() : *it;
-  std::string why;
-  std::optional<making::LevelPlan> plan = making::loadPlayerLevel(next, why);
-  if (!plan) return say(why);
-  making::MakeSession::of(world()).editor.emplace(*plan);
-  editor().markSaved();
-  field_ = 0;
-  frameView();
-  say("Opened " + next);
   ++version_;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/widgets.h"
+#include "game/making/key_pad.h"
 #include "game/making/plan_check.h"
 #include "game/making/plan_editor.h"
 
@@ -33,6 +34,17 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   eng::Ref<eng::Text> kindLabel;     // the kind the prop tool places
   eng::Ref<eng::Text> fieldLabel;    // the chosen prop's field and its value
   eng::Ref<eng::SceneObject> tools;  // the tool buttons, in Tool order, then Move
+  // The kept levels' window: its rows of names (a Label and an Image each), the line that
+  // says what happened there, the size of the level in the editor, the question before a level
+  // is deleted and the keyboard that renames one.
+  eng::Ref<eng::SceneObject> levels;
+  eng::Ref<eng::SceneObject> levelRows;
+  eng::Ref<eng::Text> levelsStatus;
+  eng::Ref<eng::Text> sizeLabel;
+  eng::Ref<eng::SceneObject> confirm;
+  eng::Ref<eng::Text> confirmText;
+  eng::Ref<eng::SceneObject> renaming;
+  eng::Ref<KeyPad> keyPad;
 
   void Ground();
   void Kill();
@@ -50,6 +62,7 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   void Redo();
   void Theme();
   void New();
+  // Opens the kept levels' window.
   void Open();
   void Save();
   void Share();
@@ -57,6 +70,32 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   // The next tap on the grid starts a play-test from that cell.
   void PlayHere();
   void Back();
+
+  // The kept levels' window (level_editor_levels.cpp).
+  void CloseLevels();
+  void Pick0();
+  void Pick1();
+  void Pick2();
+  void Pick3();
+  void Pick4();
+  void PrevPage();
+  void NextPage();
+  void OpenPicked();
+  void NewLevel();
+  void DeletePicked();
+  void ConfirmDelete();
+  void CancelDelete();
+  void RenamePicked();
+  void RenameDone();
+  void RenameCancel();
+  // The level's size: five columns more or fewer at the right end, two rows at the top.
+  void Wider();
+  void Narrower();
+  void Taller();
+  void Lower();
+  // The names the window lists, and the one picked.
+  const std::vector<std::string>& listedLevels() const { return listed_; }
+  std::optional<std::string> pickedLevel() const;
 
   void onCreate() override;
   void onLateFrame() override;
@@ -82,6 +121,12 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   // Saves the level if it changed; false (and the reason shown) when it could not be.
   bool keep();
   void startPlay(making::Cell from);
+  void open(making::LevelPlan plan);
+  void pick(std::size_t row);
+  void listLevels();
+  void showLevels();
+  void sayInLevels(std::string text);
+  void resizeBy(int columns, int rows);
 
   bool moving_ = false;  // the move tool is chosen: a drag pans the view
   bool panning_ = false;
@@ -94,6 +139,9 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   std::map<std::string, eng::SpriteRef> sprites_;
   std::vector<making::Mark> marks_;
   std::optional<making::LevelPlan> checked_;  // the plan the marks are of
+  std::vector<std::string> listed_;           // the kept levels' names, sorted
+  std::size_t page_ = 0;
+  std::optional<std::size_t> picked_;  // into listed_
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ constexpr int kMinRows = 8, kMaxRows = 30;
 constexpr int kMaxCreatures = 30;
 constexpr int kMaxProps = 60;
 constexpr std::size_t kMaxNameLength = 24;
-constexpr int kPropValues = 2;  // the most fields a prop kind has
+constexpr int kPropValues = 3;  // the most fields a prop kind has
 
 enum class Tile : std::uint8_t { Empty = 0, Ground = 1, Kill = 2 };
 constexpr int kTileKinds = 3;

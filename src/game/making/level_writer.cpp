@@ -212,8 +212,24 @@ void addProp(json& out, const Prop& prop, int index) {
     out.push_back(a);
     out.push_back(b);
     return;
-  } else if (templ == "MovingPlatform" || templ == "MovingPlatformLift") {
+  } else if (templ == "MovingPlatform" || templ == "MovingPlatformLift" ||
+             templ == "MovingPlatformLoop") {
     o["overrides"] = {{"Platform:FollowPath", {{"Speed", scaled(0)}}}};
+  } else if (templ == "DronePatrol") {
+    // The drone flies its own path of the level, to and fro: across to the right, or up.
+    const float reach = scaled(0);
+    const std::string path = "Drone" + n + "Path";
+    out.push_back(
+        {{"name", path},
+         {"components",
+          {{{"type", "MovementPath"},
+            {"PathType", 0},
+            {"PathSequence", json::array({"P0", "P1"})}}}},
+         {"children",
+          {{{"name", "P0"}, {"position", vec(x, y)}},
+           {{"name", "P1"}, {"position", v(1) != 0 ? vec(x, y + reach) : vec(x + reach, y)}}}}});
+    o = instance(templ, "Drone" + n, x, y);
+    o["overrides"] = {{"FollowPath", {{"MyPath", "../" + path}, {"Speed", scaled(2)}}}};
   }
   out.push_back(o);
 }

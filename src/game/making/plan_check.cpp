@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "game/making/prop_kinds.h"
 #include "game/making/reach_estimate.h"
@@ -54,6 +55,13 @@ void addPropShape(const Prop& p, lc::LevelShape& shape) {
   } else if (t == "PingPongPlatform") {
     const float reach = static_cast<float>(p.values[0]) * k.fields[0].scale * kWorld;
     shape.surfaces.push_back({x - reach - half, x + reach + half, root + 0.3f});
+  } else if (t == "MovingPlatformLoop") {
+    // Round a loop 500 across and 320 up: its bottom, its top and standing places up its sides.
+    shape.surfaces.push_back({x - 2.5f - half, x + 2.5f + half, root + 0.3f});
+    shape.surfaces.push_back({x - 2.5f - half, x + 2.5f + half, root + 3.5f});
+    for (float dy = 0.5f; dy < 3.2f; dy += 0.5f)
+      for (float side : {-2.5f, 2.5f})
+        shape.surfaces.push_back({x + side - half, x + side + half, root + 0.3f + dy});
   } else if (t == "MovingPlatformLift") {
     // It carries the player up 450: a standing place every half unit of the way.
     for (float dy = 0; dy <= 4.5f; dy += 0.5f)
@@ -107,6 +115,10 @@ std::vector<Mark> checkPlan(const LevelPlan& p) {
   for (int r = 0; r < p.rows; ++r)
     for (int c = 0; c < p.columns; ++c)
       if (p.at({c, r}) != Tile::Empty) catchers.push_back(cells(c, c + 1, r, r + 1));
+  // A monster pit's gap ends every fall into it: its monster or the abyss under it.
+  for (const Prop& prop : p.props)
+    if (std::string_view(propKinds()[static_cast<std::size_t>(prop.kind)].templ) == "MonsterPit")
+      catchers.push_back(cells(prop.at.col - 1, prop.at.col + 2, 0, prop.at.row));
   const float feet = shape.spawn.y - shape.moves.halfHeight;
   for (const lc::Span& s :
        lc::openFalls(catchers, 0, static_cast<float>(p.columns), feet, 2 * shape.moves.halfWidth)) {

@@ -1,6 +1,7 @@
 #include "game/making/plan_editor.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "game/making/prop_kinds.h"
 #include "game/making/themes.h"
@@ -24,6 +25,14 @@ std::optional<std::size_t> propAt(const LevelPlan& p, Cell c) {
 // Whether anything stands on the cell: the spawn, the portal, a creature or a prop.
 bool taken(const LevelPlan& p, Cell c) {
   return p.spawn == c || p.portal == c || creatureAt(p, c) || propAt(p, c);
+}
+
+// A monster pit stands over a gap three cells wide: the ground under it is dug out to the
+// bottom, in the same step as the pit is placed, so what the editor shows is what plays.
+void digPit(LevelPlan& p, Cell at) {
+  for (int col = at.col - 1; col <= at.col + 1; ++col)
+    for (int row = 0; row < at.row; ++row)
+      if (p.at({col, row}) == Tile::Ground) p.set({col, row}, Tile::Empty);
 }
 
 }  // namespace
@@ -104,6 +113,9 @@ void PlanEditor::apply(Cell c, bool first) {
                  p.props.size() < static_cast<std::size_t>(kMaxProps)) {
         p.props.push_back(newProp(propKind_, c));
         selected_ = p.props.size() - 1;
+        if (std::string_view(propKinds()[static_cast<std::size_t>(propKind_)].templ) ==
+            "MonsterPit")
+          digPit(p, c);
       }
       break;
   }
@@ -141,6 +153,13 @@ bool PlanEditor::resize(int columns, int rows) {
   selected_.reset();
   commit();
   return true;
+}
+
+void PlanEditor::rename(const std::string& name) {
+  commit();
+  plan_.name = saved_.name = name;
+  for (LevelPlan& p : undo_) p.name = name;
+  for (LevelPlan& p : redo_) p.name = name;
 }
 
 bool PlanEditor::undo() {

@@ -47,6 +47,10 @@ class PlanEditor {
   bool undo();
   bool redo();
 
+  // The level got another name (its file was renamed): every step of the history takes it, so
+  // undoing never brings the old name, or its file, back.
+  void rename(const std::string& name);
+
   // Whether the plan differs from what was last saved.
   bool dirty() const { return !(plan_ == saved_); }
   void markSaved() { saved_ = plan_; }

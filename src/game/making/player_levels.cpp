@@ -1,9 +1,12 @@
 #include "game/making/player_levels.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "engine/platform/data_dir.h"
 #include "engine/platform/files.h"
+#include "engine/platform/prefs.h"
 #include "game/making/level_writer.h"
 #include "game/making/share_code.h"
 
@@ -13,6 +16,13 @@ namespace {
 
 constexpr std::size_t kMaxLevelFile = 16u << 20;
 constexpr std::string_view kSuffix = ".json";
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 std::string pathOf(const std::string& name) { return playerLevelsFolder() + "/" + name + ".json"; }
 
@@ -29,6 +39,14 @@ std::vector<std::string> playerLevelNames() {
     if (validName(name)) out.push_back(std::move(name));
   }
   return out;
+}
+
+std::string freshLevelName() {
+  const std::vector<std::string> taken = playerLevelNames();
+  for (int n = 1;; ++n) {
+    std::string name = "Level " + std::to_string(n);
+    if (std::find(taken.begin(), taken.end(), name) == taken.end()) return name;
+  }
 }
 
 bool savePlayerLevel(const LevelPlan& plan, std::string& why) {
@@ -104,6 +122,41 @@ bool removePlayerLevel(const std::string& name, std::string& why) {
   if (!eng::platform::removeFile(pathOf(name), why)) return false;
   eng::platform::dataWritten();
   return true;
+}
+
+std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::string& to,
+                                           std::string& why) {
+  if (!validName(to)) {
+    why =
+        "a name is 1 to " + std::to_string(kMaxNameLength) + " letters, digits, spaces, '-' or '_'";
+    return std::nullopt;
+  }
+  std::optional<LevelPlan> plan = loadPlayerLevel(from, why);
+  if (!plan) return std::nullopt;
+  if (to == from) return plan;
+  // Names that differ only in case are one file where the file system ignores case.
+  for (const std::string& kept : playerLevelNames())
+    if (sameIgnoringCase(kept, to) && kept != from) {
+      why = "a level named " + kept + " is kept already";
+      return std::nullopt;
+    }
+  const std::string oldKey = playerLevelRecordKey(*plan);
+  plan->name = to;
+  if (!savePlayerLevel(*plan, why)) return std::nullopt;
+  eng::platform::Prefs& prefs = eng::platform::Prefs::get();
+  const std::string newKey = playerLevelRecordKey(*plan);
+  if (prefs.has(oldKey) && prefs.getInt(oldKey) > prefs.getInt(newKey)) {
+    prefs.setInt(newKey, prefs.getInt(oldKey));
+  }
+  // The renamed file is written: an old one that will not go is only a copy left behind. Where
+  // case is ignored, a change of case only wrote the same file, which must stay.
+  const std::vector<std::string> names = playerLevelNames();
+  if (std::find(names.begin(), names.end(), from) != names.end() &&
+      std::find(names.begin(), names.end(), to) != names.end()) {
+    std::string ignored;
+    removePlayerLevel(from, ignored);
+  }
+  return plan;
 }
 
 bool keepPlayerLevel(LevelPlan& plan, std::string& why) {

@@ -18,13 +18,24 @@ std::string playerLevelFile(const std::string& name);
 // The names of the kept levels, sorted.
 std::vector<std::string> playerLevelNames();
 
+// "Level N" with the first N no kept level has.
+std::string freshLevelName();
+
 // Writes the plan's level file, replacing one of the same name. False with `why` set.
 bool savePlayerLevel(const LevelPlan& plan, std::string& why);
 
 // The plan a kept level was made from; nullopt with `why` naming the file and the place.
 std::optional<LevelPlan> loadPlayerLevel(const std::string& name, std::string& why);
 
+// Removes the level's file. Its record stays: the same level opened again from a link or a code
+// finds its stars.
 bool removePlayerLevel(const std::string& name, std::string& why);
+
+// Gives a kept level another name: the file under the new name is written before the old one
+// goes, so a failure halfway leaves the level kept, and its record follows it to the key of the
+// renamed level. The new name must be free. Returns the renamed plan; nullopt with `why` set.
+std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::string& to,
+                                           std::string& why);
 
 // Keeps a level that came from elsewhere (a link): under its own name, or when a different level
 // is kept under that name, under the name with " 2", " 3"... The plan's name becomes the one it

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string_view>
 
 #include "game/making/plan_check.h"
 #include "game/making/prop_kinds.h"
@@ -16,6 +17,12 @@ void PrintTo(const Mark& m, std::ostream* os) {
 namespace {
 
 using namespace game::making;
+
+int kindOf(std::string_view templ) {
+  for (std::size_t k = 0; k < propKinds().size(); ++k)
+    if (templ == propKinds()[k].templ) return static_cast<int>(k);
+  return -1;
+}
 
 void dig(LevelPlan& p, int c0, int c1, int fromRow, Tile floor = Tile::Empty) {
   for (int c = c0; c <= c1; ++c) {
@@ -36,6 +43,20 @@ TEST(PlanCheck, MarksEachProblemOnItsCellAndClearsOnceMended) {
        {{{12, 0}, "a fall here leaves the level without a hit: add a kill zone"}}},
       {"the same gap with a kill zone at its bottom",
        [](LevelPlan& p) { dig(p, 10, 13, 0, Tile::Kill); },
+       {}},
+      {"a gap under a monster pit",
+       [](LevelPlan& p) {
+         dig(p, 11, 13, 0);
+         p.props.push_back(newProp(kindOf("MonsterPit"), {12, 6}));
+       },
+       {}},
+      {"a loop platform up to a ledge",
+       [](LevelPlan& p) {
+         for (int c = 26; c < 30; ++c)
+           for (int r = 6; r < 13; ++r) p.set({c, r}, Tile::Ground);
+         p.creatures.push_back({28, 13});
+         p.props.push_back(newProp(kindOf("MovingPlatformLoop"), {23, 6}));
+       },
        {}},
       {"a Wobblet on a tower",
        [](LevelPlan& p) {

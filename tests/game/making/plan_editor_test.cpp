@@ -1,6 +1,8 @@
 // The editor's tools, strokes and undo: what a finger does to a level plan.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "game/making/plan_editor.h"
 #include "game/making/prop_kinds.h"
 
@@ -108,6 +110,22 @@ TEST(PlanEditor, PropsArePlacedChosenAndTheirFieldsKeptInRange) {
   EXPECT_FALSE(ed.selectedProp());
   ed.setPropKind(999);
   EXPECT_EQ(ed.propKind(), static_cast<int>(propKinds().size()) - 1);
+}
+
+TEST(PlanEditor, AMonsterPitDigsItsGapInTheSameStep) {
+  PlanEditor ed = fresh();
+  const LevelPlan start = ed.plan();
+  int pit = 0;
+  while (std::string_view(propKinds()[static_cast<std::size_t>(pit)].templ) != "MonsterPit") ++pit;
+  ed.setTool(Tool::Prop);
+  ed.setPropKind(pit);
+  ed.press({30, 6});
+  ed.release();
+  for (int r = 0; r < 6; ++r)
+    for (int c = 28; c <= 32; ++c)
+      EXPECT_EQ(ed.plan().at({c, r}), c >= 29 && c <= 31 ? Tile::Empty : Tile::Ground) << c;
+  ASSERT_TRUE(ed.undo());
+  EXPECT_EQ(ed.plan(), start) << "the pit and its gap go together";
 }
 
 TEST(PlanEditor, HistoryIsBoundedAndSavingIsTracked) {

@@ -23,7 +23,7 @@ LevelPlan busyPlan() {
   p.creatures.push_back({20, 10});
   p.creatures.push_back({5, 6});
   for (int k = 0; k < static_cast<int>(propKinds().size()); ++k) {
-    Prop prop = newProp(k, {22 + k, 6});
+    Prop prop = newProp(k, {22 + k % 12, 6 + k / 12});
     if (propKinds()[k].fieldCount > 0) prop.values[0] = propKinds()[k].fields[0].max;
     p.props.push_back(prop);
   }
