@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/content_world.h"
+#include "engine/audio/ogg.h"
 #include "engine/audio/wav.h"
 #include "engine/core/asset.h"
 #include "game/play/game_master.h"
@@ -37,13 +38,18 @@ TEST(ThemeMusic, EveryTrackIsAMinuteOfStereoThatLoopsWithoutAClick) {
     std::string error;
     const auto clip = eng::audio::loadSoundFile(path, error);
     ASSERT_TRUE(clip) << error;
+    EXPECT_TRUE(clip->streamed()) << "a track is decoded as it plays, not when it loads";
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_EQ(clip->channels, 2);
     EXPECT_GE(clip->length(), 60.0f);
+    // What the device plays: the track decoded whole, as long as the clip says.
+    const auto pcm = eng::audio::parseOgg(clip->encoded.data(), clip->encoded.size(), error);
+    ASSERT_TRUE(pcm) << error;
+    EXPECT_EQ(pcm->frames(), clip->frames());
     // The step from the last frame to the first is no larger than the steps the track takes
     // anyway: the 99.9th percentile of its frame-to-frame steps.
-    const auto& s = clip->samples;
-    const std::size_t n = clip->frames();
+    const auto& s = pcm->samples;
+    const std::size_t n = pcm->frames();
     for (int ch = 0; ch < 2; ++ch) {
       std::vector<int> steps;
       steps.reserve(n);

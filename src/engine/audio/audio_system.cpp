@@ -69,7 +69,10 @@ void AudioSystem::beginFrame(World& w) {
 void AudioSystem::lateFrame(World&) {
   for (auto& v : voices_) sync(*v);
   dropReleased();
-  if (out_) out_->pruneBuffers();
+  if (out_) {
+    out_->pruneBuffers();
+    out_->feedStreams();
+  }
 }
 
 void AudioSystem::objectDestroyed(SceneObject& obj) {

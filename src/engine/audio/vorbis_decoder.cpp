@@ -9,6 +9,8 @@ VorbisStream::~VorbisStream() {
 }
 
 bool VorbisStream::open(const std::uint8_t* data, int size, std::string& error) {
+  if (v_) stb_vorbis_close(static_cast<stb_vorbis*>(v_));
+  v_ = nullptr;
   int code = 0;
   stb_vorbis* v = stb_vorbis_open_memory(data, size, &code, nullptr);
   if (!v) {

@@ -13,6 +13,7 @@ class VorbisStream {
   VorbisStream& operator=(const VorbisStream&) = delete;
   ~VorbisStream();
 
+  // From the start of `data`, which must outlive the stream; an open stream is closed first.
   bool open(const std::uint8_t* data, int size, std::string& error);
   int channels() const { return channels_; }
   int rate() const { return rate_; }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/files.h"
@@ -196,7 +197,7 @@ std::shared_ptr<AudioClip> loadSoundFile(const std::string& path, std::string& e
   std::vector<std::uint8_t> bytes;
   if (!readSoundBytes(path, bytes, error)) return nullptr;
   const bool ogg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-  return ogg ? parseOgg(bytes.data(), bytes.size(), error)
+  return ogg ? loadOgg(std::move(bytes), kStreamAfterSeconds, error)
              : parseWav(bytes.data(), bytes.size(), error);
 }
 

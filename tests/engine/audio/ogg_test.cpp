@@ -82,6 +82,56 @@ TEST(Ogg, DamagedFilesAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(Ogg, LongClipsAreStreamedWithTheLengthTheyDecodeTo) {
+  // A streamed clip's length comes from its last page, not from decoding: play positions and the
+  // end of a clip depend on it, so it must be the length the decoder gives.
+  struct Case {
+    std::string path;
+    double streamAfter;
+  };
+  const std::string sounds = std::string(TUMBIX_SOURCE_DIR) + "/content/sounds/";
+  const Case cases[] = {{kStereo, 0},
+                        {kMono, 0},
+                        {sounds + "music_meadow.ogg", audio::kStreamAfterSeconds},
+                        {sounds + "music_cave.ogg", audio::kStreamAfterSeconds}};
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> bytes = bytesOf(c.path);
+    std::string error;
+    auto whole = audio::parseOgg(bytes.data(), bytes.size(), error);
+    ASSERT_TRUE(whole) << c.path << ": " << error;
+    auto streamed = audio::loadOgg(bytes, c.streamAfter, error);
+    ASSERT_TRUE(streamed) << c.path << ": " << error;
+    EXPECT_TRUE(streamed->streamed()) << c.path;
+    EXPECT_TRUE(streamed->samples.empty()) << c.path;
+    EXPECT_EQ(streamed->encoded, bytes) << c.path;
+    EXPECT_EQ(streamed->frames(), whole->frames()) << c.path;
+    EXPECT_EQ(streamed->sampleRate, whole->sampleRate) << c.path;
+    EXPECT_EQ(streamed->channels, whole->channels) << c.path;
+  }
+  // Short clips are decoded whole, as the sound files load them.
+  std::string error;
+  auto tone = audio::loadSoundFile(kStereo, error);
+  ASSERT_TRUE(tone) << error;
+  EXPECT_FALSE(tone->streamed());
+  EXPECT_EQ(tone->frames(), 22050u);
+}
+
+TEST(Ogg, DamagedFilesAreRefusedWhenStreamedToo) {
+  const std::vector<std::uint8_t> good = bytesOf(kStereo);
+  for (const std::size_t keep : {std::size_t{0}, std::size_t{60}, std::size_t{400}}) {
+    std::string error;
+    EXPECT_FALSE(audio::loadOgg({good.begin(), good.begin() + static_cast<long>(keep)}, 0, error))
+        << keep;
+    EXPECT_FALSE(error.empty()) << keep;
+  }
+  // Cut short in the audio: its last whole page gives a shorter length, or it is refused.
+  std::string error;
+  if (auto clip = audio::loadOgg({good.begin(), good.begin() + good.size() / 2}, 0, error))
+    EXPECT_LT(clip->frames(), 22050u);
+  else
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(Ogg, TheFileNameChoosesTheDecoder) {
   std::string error;
   // An Ogg file under a .wav name is read as WAV, and refused as one.

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clips.h"
+#include "engine/audio/ogg.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -106,6 +109,77 @@ TEST_F(Loopback, ANonLoopingClipEndsOnTheDeviceToo) {
   EXPECT_LT(late, 1e-3);   // and has ended soon after
   for (int i = 0; i < 5; ++i) world.frame(1.0f / 60);
   EXPECT_FALSE(source->isPlaying());
+}
+
+// Half a second of 440 Hz on the left, streamed: the device plays it from a few buffers that each
+// frame refills, and loops it by decoding it again from its start.
+ClipRef streamedTone() {
+  std::ifstream in(std::string(TUMBIX_FIXTURES_DIR) + "/audio/tone_stereo.ogg", std::ios::binary);
+  std::string error;
+  auto clip = audio::loadOgg({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+                             0, error);
+  EXPECT_TRUE(clip && clip->streamed()) << error;
+  return clip;
+}
+
+// Runs the world frame by frame at 60 Hz for `seconds`, the device rendering each frame's time
+// after it, as the game does; the left channel's peak of each 50 ms.
+std::vector<double> playFrames(World& world, AudioSystem& audio, double seconds) {
+  const int rate = AudioSystem::kLoopbackRate, perFrame = rate / 60, window = rate / 20;
+  std::vector<float> left;
+  std::vector<float> buf(2 * perFrame);
+  for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+    world.frame(1.0f / 60);
+    EXPECT_TRUE(audio.renderLoopback(buf.data(), perFrame));
+    for (int i = 0; i < perFrame; ++i) left.push_back(buf[2 * i]);
+  }
+  std::vector<double> peaks(left.size() / window);
+  for (std::size_t i = 0; i < peaks.size() * window; ++i)
+    peaks[i / window] = std::max(peaks[i / window], static_cast<double>(std::fabs(left[i])));
+  return peaks;
+}
+
+TEST_F(Loopback, AStreamedClipPlaysWithoutGapsAndLoops) {
+  source->clip = streamedTone();
+  source->play();
+  // Six passes of the half-second clip, far more than its buffers hold at once.
+  const std::vector<double> peaks = playFrames(world, *audio, 3.0);
+  ASSERT_EQ(peaks.size(), 60u);
+  for (std::size_t i = 1; i < peaks.size(); ++i) EXPECT_GT(peaks[i], 0.05) << i * 50 << " ms";
+
+  source->pause();
+  const std::vector<double> paused = playFrames(world, *audio, 0.5);
+  for (std::size_t i = 1; i < paused.size(); ++i) EXPECT_LT(paused[i], 1e-3) << i * 50 << " ms";
+  source->play();
+  const std::vector<double> resumed = playFrames(world, *audio, 1.0);
+  for (std::size_t i = 1; i < resumed.size(); ++i) EXPECT_GT(resumed[i], 0.05) << i * 50 << " ms";
+}
+
+TEST_F(Loopback, AStreamedClipThatDoesNotLoopEndsAfterOnePass) {
+  source->loop = false;
+  source->clip = streamedTone();
+  source->play();
+  const std::vector<double> peaks = playFrames(world, *audio, 1.0);
+  for (std::size_t i = 1; i < 9; ++i) EXPECT_GT(peaks[i], 0.05) << i * 50 << " ms";
+  for (std::size_t i = 12; i < peaks.size(); ++i) EXPECT_LT(peaks[i], 1e-3) << i * 50 << " ms";
+  EXPECT_FALSE(source->isPlaying());
+  // Played again, it starts over, on the same device source or a new one.
+  source->play();
+  EXPECT_GT(playFrames(world, *audio, 0.3)[2], 0.05);
+}
+
+TEST_F(Loopback, ASourceGoesFromAStreamedClipToSamplesAndBack) {
+  source->clip = streamedTone();
+  source->play();
+  EXPECT_GT(playFrames(world, *audio, 0.3)[3], 0.05);
+  source->clip = clips::sine(441, 0.2f);  // looping, on the same source
+  source->play();
+  const std::vector<double> sine = playFrames(world, *audio, 1.0);
+  for (std::size_t i = 1; i < sine.size(); ++i) EXPECT_GT(sine[i], 0.05) << i * 50 << " ms";
+  source->clip = streamedTone();
+  source->play();
+  const std::vector<double> back = playFrames(world, *audio, 1.5);
+  for (std::size_t i = 1; i < back.size(); ++i) EXPECT_GT(back[i], 0.05) << i * 50 << " ms";
 }
 
 }  // namespace
