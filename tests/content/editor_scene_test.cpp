@@ -14,6 +14,7 @@
 #include "engine/ui/rect.h"
 #include "game/making/key_pad.h"
 #include "game/making/level_editor.h"
+#include "game/making/level_writer.h"
 #include "game/making/make_button.h"
 #include "game/making/played_level.h"
 #include "game/making/player_levels.h"
@@ -40,10 +41,11 @@ struct EditorScene : ::testing::Test, ContentWorld {
     return *world.findByPath("/EditorCanvas/Touch")->find<game::LevelEditor>();
   }
   const game::making::LevelPlan& plan() { return editor().editor().plan(); }
-  void pointer(eng::PointerSample::Kind kind, eng::Vec2 at) {
-    eng::Input::of(world)->addPointer({kind, 1, at});
+  void pointer(eng::PointerSample::Kind kind, eng::Vec2 at, int finger = 1) {
+    eng::Input::of(world)->addPointer({kind, finger, at});
     frames(1);
   }
+  float zoom() { return world.findByPath("/EditorCamera")->find<eng::Camera>()->size; }
   void tap(eng::Vec2 at) {
     pointer(eng::PointerSample::Down, at);
     pointer(eng::PointerSample::Up, at);
@@ -231,6 +233,11 @@ TEST_F(EditorScene, TheLevelIsResizedFromItsWindowAndUndoBringsBackWhatWent) {
   tapButton("PropBar/Open");
   tapButton("Levels/Box/Wider");
   EXPECT_EQ(plan().columns, 45);
+  // The end wall, which bounds the play, follows the width.
+  float wallAt = 0;
+  for (const nlohmann::json& o : game::making::writeLevel(plan())["template"]["children"])
+    if (o.value("name", "") == "WallRight") wallAt = o["position"][0].get<float>();
+  EXPECT_EQ(wallAt, 4550);
   tapButton("Levels/Box/Taller");
   EXPECT_EQ(plan().rows, 18);
   for (int i = 0; i < 2; ++i) tapButton("Levels/Box/Narrower");
@@ -244,6 +251,45 @@ TEST_F(EditorScene, TheLevelIsResizedFromItsWindowAndUndoBringsBackWhatWent) {
   tapButton("PropBar/Open");
   for (int i = 0; i < 10; ++i) tapButton("Levels/Box/Lower");
   EXPECT_EQ(plan().rows, game::making::kMinRows);
+}
+
+TEST_F(EditorScene, TwoFingersZoomAndPanTheGridWithinItsLimitsAndPaintNothing) {
+  using K = eng::PointerSample;
+  tapButton("ToolBar/Ground");
+  const game::making::LevelPlan before = plan();
+  const eng::Vec2 a = screenOf({10, 9}), b = screenOf({14, 9});
+  pointer(K::Down, a, 1);
+  EXPECT_EQ(plan().at({10, 9}), Tile::Ground) << "one finger paints";
+  pointer(K::Down, b, 2);
+  EXPECT_EQ(plan(), before) << "a second finger takes the first one's stroke back";
+  const float start = zoom();
+  // Spread apart twice as far: the view zooms in twice, the cell under the still finger stays.
+  pointer(K::Move, a + (b - a) * 2, 2);
+  EXPECT_NEAR(zoom(), start / 2, 0.01f);
+  EXPECT_EQ(editor().cellAt(a), (Cell{10, 9}));
+  pointer(K::Move, a + (b - a) * 10, 2);
+  EXPECT_FLOAT_EQ(zoom(), game::LevelEditor::kMinZoom);
+  pointer(K::Move, a + (b - a) * 0.05f, 2);
+  EXPECT_FLOAT_EQ(zoom(), game::LevelEditor::kMaxZoom);
+  // Both fingers dragged together pan the view.
+  const Cell under = editor().cellAt({640, 360});
+  pointer(K::Move, a + eng::Vec2{-300, 0}, 1);
+  EXPECT_GT(editor().cellAt({640, 360}).col, under.col);
+  pointer(K::Up, a, 1);
+  pointer(K::Move, b, 2);  // the finger left does not paint
+  pointer(K::Up, b, 2);
+  EXPECT_EQ(plan(), before);
+  EXPECT_FALSE(editor().editor().canUndo());
+  tap(screenOf({12, 9}));
+  EXPECT_EQ(plan().at({12, 9}), Tile::Ground) << "after the pinch one finger paints again";
+
+  // The mouse wheel zooms about the mouse: turned toward the player, out.
+  const float wheelStart = zoom();
+  const eng::Vec2 mouse = screenOf({20, 10});
+  eng::Input::of(world)->addWheel(-2, mouse);
+  frames(1);
+  EXPECT_NEAR(zoom(), wheelStart / 0.85f / 0.85f, 0.01f);
+  EXPECT_EQ(editor().cellAt(mouse), (Cell{20, 10}));
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ void Input::beginFrame(World&) {
   }
   pointers_.swap(pending_);
   pending_.clear();
+  wheel_ = pendingWheel_;
+  wheelAt_ = pendingWheelAt_;
+  pendingWheel_ = 0;
 }
 
 }  // namespace eng

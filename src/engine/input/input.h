@@ -44,6 +44,10 @@ class Input : public System {
   // Movement from keys and the gamepad's left stick, each axis in -1..1.
   Vec2 moveAxis() const { return axis_; }
   const std::vector<PointerSample>& pointers() const { return pointers_; }
+  // The mouse wheel's turn this frame, in notches (away from the player is positive), and the
+  // screen point the mouse was at.
+  float wheel() const { return wheel_; }
+  Vec2 wheelAt() const { return wheelAt_; }
   Vec2 screenSize() const { return screen_; }
 
   // Feeding, before World::frame. Pressing a held key or releasing a free one does nothing.
@@ -51,6 +55,10 @@ class Input : public System {
   void releaseKey(const std::string& key);
   void setAxis(Vec2 a) { axis_ = a; }
   void addPointer(PointerSample s) { pending_.push_back(s); }
+  void addWheel(float notches, Vec2 at) {
+    pendingWheel_ += notches;
+    pendingWheelAt_ = at;
+  }
   void setScreenSize(Vec2 s) { screen_ = s; }
 
   // What has been fed since the current frame began (recording replays).
@@ -112,6 +120,8 @@ class Input : public System {
   std::vector<KeyEvent> events_, pendingEvents_;
   std::vector<PointerSample> pointers_, pending_;
   Vec2 axis_{0, 0};
+  float wheel_ = 0, pendingWheel_ = 0;
+  Vec2 wheelAt_{0, 0}, pendingWheelAt_{0, 0};
   Vec2 screen_{1280, 720};
 };
 

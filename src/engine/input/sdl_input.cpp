@@ -114,6 +114,15 @@ bool SdlInput::handle(const SDL_Event& e, Input& in) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
       in.addPointer({PointerSample::Move, 0, mousePixels(e.motion.x, e.motion.y)});
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) return true;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const float notches = static_cast<float>(e.wheel.y);
+      in.addWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches,
+                  mousePixels(x, y));
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -30,6 +30,7 @@ const eng::Color kKillColor{0.95f, 0.25f, 0.3f, 0.55f};
 const eng::Color kLineColor{1, 1, 1, 0.25f};
 const eng::Color kChosen{1, 0.85f, 0.3f, 1};
 const eng::Color kMarkColor{1, 0.45f, 0.1f, 0.6f};
+const eng::Color kPathColor{1, 1, 1, 0.5f};
 
 eng::SpriteRef spriteAt(const std::string& path) {
   std::string err;
@@ -129,7 +130,7 @@ void LevelEditor::onCreate() {
   if (making::PlayedLevel* played = making::PlayedLevel::find(world()))
     if (played->active() && played->from() == making::PlayedLevel::From::Editor) played->stop();
   frameView();
-  say("Pick a tool and paint; Move drags the view");
+  say("Pick a tool and paint; pinch to zoom");
   redraw();
 }
 
@@ -156,6 +157,19 @@ Cell LevelEditor::cellAt(eng::Vec2 screen) const {
 }
 
 void LevelEditor::onPointerDown(const eng::PointerEvent& e) {
+  std::erase_if(fingers_, [&](const Finger& f) { return f.id == e.pointerId; });
+  fingers_.push_back({e.pointerId, e.position});
+  if (fingers_.size() >= 2) {
+    // A second finger: the two zoom and pan the view, and what the first one began is undone.
+    if (!pinching_) {
+      editor().cancel();
+      panning_ = false;
+      pinching_ = true;
+      ++version_;
+    }
+    return;
+  }
+  if (pinching_) return;
   if (moving_) {
     panning_ = true;
     return;
@@ -171,28 +185,77 @@ void LevelEditor::onPointerDown(const eng::PointerEvent& e) {
 }
 
 void LevelEditor::onPointerDrag(const eng::PointerEvent& e) {
-  if (panning_) {
-    eng::Camera* cam = camera.get();
-    const eng::Input* in = eng::Input::of(world());
-    if (!cam || !in) return;
-    const float ppu = cam->pixelsPerUnit(in->screenSize());
-    eng::SceneObject& o = cam->object();
-    const making::LevelPlan& p = editor().plan();
-    eng::Vec3 at = o.localPosition();
-    at.x = std::clamp(at.x - e.delta.x / ppu, 0.0f, static_cast<float>(p.columns));
-    at.y = std::clamp(at.y - e.delta.y / ppu, making::kGridBottom / kUnit,
-                      (making::kGridBottom + p.rows * making::kCell) / kUnit);
-    o.setLocalPosition(at);
+  const auto f = std::find_if(fingers_.begin(), fingers_.end(),
+                              [&](const Finger& x) { return x.id == e.pointerId; });
+  if (pinching_) {
+    if (f == fingers_.end() || fingers_.size() < 2 || f - fingers_.begin() > 1) return;
+    Finger& other = fingers_[f == fingers_.begin() ? 1 : 0];
+    const eng::Vec2 before = f->at;
+    f->at = e.position;
+    const eng::Vec2 was = (before + other.at) * 0.5f, now = (f->at + other.at) * 0.5f;
+    const float apart = (before - other.at).length(), nowApart = (f->at - other.at).length();
+    panBy(now - was);
+    if (apart > 1 && nowApart > 1) zoomAt(now, apart / nowApart);
     return;
   }
+  if (f != fingers_.end()) f->at = e.position;
+  if (panning_) return panBy(e.delta);
   editor().drag(cellAt(e.position));
   ++version_;
 }
 
-void LevelEditor::onPointerUp(const eng::PointerEvent&) {
+void LevelEditor::onPointerUp(const eng::PointerEvent& e) {
+  std::erase_if(fingers_, [&](const Finger& f) { return f.id == e.pointerId; });
+  if (pinching_) {
+    pinching_ = !fingers_.empty();
+    return;
+  }
   panning_ = false;
   editor().release();
   ++version_;
+}
+
+void LevelEditor::onFrame() {
+  // The mouse wheel zooms about the mouse, a notch at a time.
+  if (const eng::Input* in = eng::Input::of(world()); in && in->wheel() != 0)
+    zoomAt(in->wheelAt(), std::pow(0.85f, in->wheel()));
+}
+
+void LevelEditor::panBy(eng::Vec2 pixels) {
+  eng::Camera* cam = camera.get();
+  const eng::Input* in = eng::Input::of(world());
+  if (!cam || !in) return;
+  const float ppu = cam->pixelsPerUnit(in->screenSize());
+  eng::SceneObject& o = cam->object();
+  eng::Vec3 at = o.localPosition();
+  o.setLocalPosition({at.x - pixels.x / ppu, at.y - pixels.y / ppu, at.z});
+  clampView();
+}
+
+void LevelEditor::zoomAt(eng::Vec2 screen, float factor) {
+  eng::Camera* cam = camera.get();
+  const eng::Input* in = eng::Input::of(world());
+  if (!cam || !in || !(factor > 0)) return;
+  const eng::Vec2 before = cam->screenToWorld(screen, in->screenSize());
+  cam->size = std::clamp(cam->size * factor, kMinZoom, kMaxZoom);
+  const eng::Vec2 after = cam->screenToWorld(screen, in->screenSize());
+  eng::SceneObject& o = cam->object();
+  const eng::Vec3 at = o.localPosition();
+  o.setLocalPosition({at.x + before.x - after.x, at.y + before.y - after.y, at.z});
+  clampView();
+}
+
+void LevelEditor::clampView() {
+  // The view's centre stays over the grid, so the level never drifts out of sight.
+  eng::Camera* cam = camera.get();
+  if (!cam) return;
+  const making::LevelPlan& p = editor().plan();
+  eng::SceneObject& o = cam->object();
+  eng::Vec3 at = o.localPosition();
+  at.x = std::clamp(at.x, 0.0f, static_cast<float>(p.columns));
+  at.y = std::clamp(at.y, making::kGridBottom / kUnit,
+                    (making::kGridBottom + p.rows * making::kCell) / kUnit);
+  o.setLocalPosition(at);
 }
 
 void LevelEditor::choose(Tool t) {
@@ -416,8 +479,17 @@ void LevelEditor::redraw() {
   const auto sel = ed.selectedProp();
   for (std::size_t i = 0; i < p.props.size(); ++i) {
     const making::PropKind& k = making::propKinds()[static_cast<std::size_t>(p.props[i].kind)];
-    place(n, k.icon, cx(p.props[i].at.col), cy(p.props[i].at.row), 90, 90, 2,
-          sel && *sel == i ? kChosen : white);
+    const float x = cx(p.props[i].at.col), y = cy(p.props[i].at.row);
+    place(n, k.icon, x, y, 90, 90, 2, sel && *sel == i ? kChosen : white);
+    // Where a drone flies and where a pad sends: its path, or its partner, faintly.
+    const std::string templ = k.templ;
+    const float reach = static_cast<float>(p.props[i].values[0]) * k.fields[0].scale;
+    if (templ == "DronePatrol" && p.props[i].values[1] != 0)
+      place(n, "sprites/menu_slider_fill.svg", x, y + reach / 2, 10, reach, 1, kPathColor);
+    else if (templ == "DronePatrol")
+      place(n, "sprites/menu_slider_fill.svg", x + reach / 2, y, reach, 10, 1, kPathColor);
+    else if (templ == "TeleportPad")
+      place(n, k.icon, x + reach, y, 90, 90, 2, kPathColor);
   }
   for (std::size_t i = n; i < pieces_.size(); ++i)
     if (pieces_[i]) pieces_[i]->setActive(false);

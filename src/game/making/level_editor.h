@@ -25,6 +25,9 @@ namespace game {
 class LevelEditor final : public eng::Component, public eng::PointerHandler {
  public:
   static constexpr const char* kTypeName = "LevelEditor";
+  // The view's half height in cells: from three (a finger's cell is large) to twenty (a whole
+  // grid of thirty rows, and seventy columns on a wide phone).
+  static constexpr float kMinZoom = 3, kMaxZoom = 20;
   static void describe(eng::TypeBuilder<LevelEditor>& t);
 
   eng::Ref<eng::Camera> camera;      // the editor's view of the grid
@@ -98,6 +101,7 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   std::optional<std::string> pickedLevel() const;
 
   void onCreate() override;
+  void onFrame() override;
   void onLateFrame() override;
   void onPointerDown(const eng::PointerEvent& e) override;
   void onPointerDrag(const eng::PointerEvent& e) override;
@@ -113,6 +117,11 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
   void choose(making::Tool t);
   void say(std::string text);
   void frameView();
+  // The view's size times `factor` within the zoom limits, the world point under `screen`
+  // kept under it.
+  void zoomAt(eng::Vec2 screen, float factor);
+  void panBy(eng::Vec2 pixels);
+  void clampView();
   void redraw();
   eng::SceneObject& piece(std::size_t i);
   void place(std::size_t& n, const std::string& sprite, float x, float y, float w, float h,
@@ -130,6 +139,14 @@ class LevelEditor final : public eng::Component, public eng::PointerHandler {
 
   bool moving_ = false;  // the move tool is chosen: a drag pans the view
   bool panning_ = false;
+  // Fingers down on the grid; a second one makes the touch a pinch that zooms and pans, until
+  // every finger is up.
+  struct Finger {
+    int id;
+    eng::Vec2 at;
+  };
+  std::vector<Finger> fingers_;
+  bool pinching_ = false;
   bool playHere_ = false;
   int field_ = 0;          // the chosen prop's field that the - and + buttons change
   std::size_t drawn_ = 0;  // the plan's version last drawn

@@ -210,6 +210,7 @@ void LevelEditor::resizeBy(int columns, int rows) {
   sayInLevels(gone == 0 ? "Resized; Undo brings the old size back"
                         : std::to_string(gone) + (gone == 1 ? " thing" : " things") +
                               " beyond the new edge went; Undo brings them back");
+  clampView();
   ++version_;
   showLevels();
 }

@@ -69,6 +69,13 @@ void PlanEditor::drag(Cell c) {
 
 void PlanEditor::release() { commit(); }
 
+void PlanEditor::cancel() {
+  if (!before_) return;
+  plan_ = std::move(*before_);
+  before_.reset();
+  if (selected_ && *selected_ >= plan_.props.size()) selected_.reset();
+}
+
 void PlanEditor::apply(Cell c, bool first) {
   last_ = c;
   if (!plan_.inside(c)) return;

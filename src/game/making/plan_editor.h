@@ -27,6 +27,8 @@ class PlanEditor {
   void press(Cell c);
   void drag(Cell c);
   void release();
+  // Takes back what the stroke under way did (a second finger made it a pinch).
+  void cancel();
   // Whether a stroke is under way (pressed, not yet released).
   bool stroking() const { return before_.has_value(); }
 
