@@ -235,7 +235,8 @@ TEST_F(EditorScene, TheLevelIsResizedFromItsWindowAndUndoBringsBackWhatWent) {
   EXPECT_EQ(plan().columns, 45);
   // The end wall, which bounds the play, follows the width.
   float wallAt = 0;
-  for (const nlohmann::json& o : game::making::writeLevel(plan())["template"]["children"])
+  const nlohmann::json level = game::making::writeLevel(plan());
+  for (const nlohmann::json& o : level["template"]["children"])
     if (o.value("name", "") == "WallRight") wallAt = o["position"][0].get<float>();
   EXPECT_EQ(wallAt, 4550);
   tapButton("Levels/Box/Taller");
