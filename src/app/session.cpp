@@ -16,7 +16,6 @@
 #include "engine/platform/house_ads.h"
 #include "engine/platform/library_noise.h"
 #include "engine/platform/notices.h"
-#include "engine/platform/prefs.h"
 #include "engine/register.h"
 #include "engine/render/renderer.h"
 #include "engine/run_hooks.h"
@@ -33,11 +32,10 @@ constexpr long long kHeadlessFrames = 600;
 
 Session::Session(const Options& options) : opt_(options) {}
 Session::~Session() {
-  // The world's systems draw into the window: they go first.
+  // The world's systems draw into the window: they go first (the store writes what still
+  // waits as it closes with them).
   world_.reset();
   window_.reset();
-  // The store writes what still waits and closes with the run.
-  eng::platform::Prefs::reset();
 }
 
 std::unique_ptr<Session> Session::start(const Options& options, int& exitCode) {

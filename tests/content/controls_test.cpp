@@ -45,11 +45,9 @@ bool overlap(const Box& a, const Box& b) {
 }
 
 struct Controls : ::testing::Test, ContentWorld {
-  Controls() { platform::Prefs::reset(); }
-  ~Controls() override { platform::Prefs::reset(); }
-
+  platform::Prefs& prefs() { return platform::Prefs::of(world); }
   void play(Vec2 screen, const ControlSettings& s) {
-    s.store();
+    s.store(prefs());
     eng::Input::of(world)->setScreenSize(screen);
     game::setStartLevel(0);
     ASSERT_TRUE(world.loadSceneNow("GamePlay"));
@@ -71,7 +69,8 @@ struct Controls : ::testing::Test, ContentWorld {
 };
 
 TEST_F(Controls, StoredUnderTheirOwnKeysAndClampedToTheirRanges) {
-  EXPECT_EQ(ControlSettings::load(), ControlSettings{}) << "nothing stored gives the defaults";
+  EXPECT_EQ(ControlSettings::load(prefs()), ControlSettings{})
+      << "nothing stored gives the defaults";
   struct Case {
     int size, opacity, left, follow, vibration;
     ControlSettings want;
@@ -81,16 +80,16 @@ TEST_F(Controls, StoredUnderTheirOwnKeysAndClampedToTheirRanges) {
       {141, 101, 7, -1, 2, {140, 100, true, true, true}},
       {-2147483647 - 1, 2147483647, 0, 0, 0, {80, 100, false, false, false}},
   };
-  auto& prefs = platform::Prefs::get();
+  platform::Prefs& prefs = this->prefs();
   for (const Case& c : cases) {
     prefs.setInt(game::kControlSizeKey, c.size);
     prefs.setInt(game::kControlOpacityKey, c.opacity);
     prefs.setInt(game::kLeftHandedKey, c.left);
     prefs.setInt(game::kFollowThumbKey, c.follow);
     prefs.setInt(game::kVibrationKey, c.vibration);
-    EXPECT_EQ(ControlSettings::load(), c.want) << c.size << " " << c.opacity;
+    EXPECT_EQ(ControlSettings::load(prefs), c.want) << c.size << " " << c.opacity;
   }
-  ControlSettings{200, 10, true, false, false}.store();
+  ControlSettings{200, 10, true, false, false}.store(prefs);
   EXPECT_EQ(prefs.getInt("controls.size"), 140) << "stored clamped";
   EXPECT_EQ(prefs.getInt("controls.opacity"), 30);
   EXPECT_EQ(prefs.getInt("controls.leftHanded"), 1);
@@ -125,8 +124,7 @@ TEST_F(Controls, SizesAndSidesFitTheUsableAreaOfEveryScreen) {
                      << screen.size.x << "x" << screen.size.y << " size " << size
                      << (left ? " left-handed" : "") << (screen.insets.left ? " notch" : ""));
         ContentWorld again;  // a fresh world and data folder for each case
-        platform::Prefs::reset();
-        ControlSettings{size, 100, left, true, true}.store();
+        ControlSettings{size, 100, left, true, true}.store(platform::Prefs::of(again.world));
         eng::Input::of(again.world)->setScreenSize(screen.size);
         eng::UiSystem& ui = *eng::UiSystem::of(again.world);
         ui.setSafeInsets(screen.insets);
@@ -180,7 +178,6 @@ TEST_F(Controls, SizesAndSidesFitTheUsableAreaOfEveryScreen) {
         }
         input.addPointer({eng::PointerSample::Up, 1, centre});
         frames(1);
-        platform::Prefs::reset();
       }
 }
 
@@ -241,11 +238,10 @@ TEST_F(Controls, KeysFadeTheControlsAndTheFirstTouchBringsThemBackAndActs) {
 
 TEST_F(Controls, VibrationFollowsTheSetting) {
   for (const bool on : {true, false}) {
-    platform::Prefs::reset();
     ContentWorld fresh;
     ControlSettings s;
     s.vibration = on;
-    s.store();
+    s.store(platform::Prefs::of(fresh.world));
     game::setStartLevel(0);
     ASSERT_TRUE(fresh.world.loadSceneNow("GamePlay"));
     platform::Haptics& haptics = *platform::Haptics::of(fresh.world);
@@ -254,7 +250,6 @@ TEST_F(Controls, VibrationFollowsTheSetting) {
     eng::Input::of(fresh.world)->pressKey("space");
     for (int i = 0; i < 5; ++i) fresh.world.frame(1.0f / 60);
     EXPECT_EQ(haptics.pulses(), on ? 1 : 0) << "one pulse for the jump";
-    platform::Prefs::reset();
   }
 }
 
@@ -265,8 +260,7 @@ TEST_F(Controls, ThePauseWindowChangesTheRunningControlsAtOnce) {
   Box startedRing, startedJump, startedRingArea;
   {
     ContentWorld fresh;  // a level started with the changed settings, for comparison
-    platform::Prefs::reset();
-    changed.store();
+    changed.store(platform::Prefs::of(fresh.world));
     game::setStartLevel(0);
     ASSERT_TRUE(fresh.world.loadSceneNow("GamePlay"));
     for (int i = 0; i < 3; ++i) fresh.world.frame(1.0f / 60);
@@ -274,7 +268,6 @@ TEST_F(Controls, ThePauseWindowChangesTheRunningControlsAtOnce) {
     startedRing = boxOf(r);
     startedRingArea = boxOf(*r.findChild("TouchArea"));
     startedJump = boxOf(*fresh.world.findByPath("/Canvas/JumpButton"));
-    platform::Prefs::reset();
   }
   play({1280, 720}, ControlSettings{});
   // The player drags the ring away first: the change puts it back in its place.
@@ -298,7 +291,7 @@ TEST_F(Controls, ThePauseWindowChangesTheRunningControlsAtOnce) {
   view.ToggleFollowThumb();
   view.ToggleVibration();
   frames(1);
-  EXPECT_EQ(ControlSettings::load(), changed);
+  EXPECT_EQ(ControlSettings::load(prefs()), changed);
   EXPECT_EQ(controls().settings(), changed) << "while still paused";
   struct Pair {
     const char* what;
@@ -347,7 +340,7 @@ TEST_F(Controls, TheSettingsViewStoresAndPreviewsEveryChange) {
   view.ToggleFollowThumb();
   view.ToggleVibration();
   frames(1);
-  EXPECT_EQ(ControlSettings::load(), (ControlSettings{140, 30, true, true, false}));
+  EXPECT_EQ(ControlSettings::load(prefs()), (ControlSettings{140, 30, true, true, false}));
   EXPECT_EQ(view.sizeText->text, "140 %");
   EXPECT_TRUE(view.leftHandedCheck->enabled());
   EXPECT_FALSE(view.vibrationCheck->enabled());

@@ -160,7 +160,7 @@ TEST_F(EditorScene, KeptLevelsOpenAgainAndTheMenuLeadsHere) {
 
 TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse) {
   using namespace game::making;
-  auto& prefs = eng::platform::Prefs::get();
+  auto& prefs = eng::platform::Prefs::of(world);
   std::string why;
   LevelPlan other = newPlan("Other", 1);
   ASSERT_TRUE(savePlayerLevel(other, why)) << why;

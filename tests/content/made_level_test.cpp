@@ -135,7 +135,7 @@ TEST_F(MadeLevel, PlaysInThePlaySceneWithoutChangingTheListedLevel) {
   gm->NextLev();
   world.frame(1.0f / 60);
   EXPECT_EQ(world.activeSceneName(), "Menu");
-  auto& prefs = eng::platform::Prefs::get();
+  auto& prefs = eng::platform::Prefs::of(world);
   EXPECT_EQ(prefs.getInt(key), 3);
   for (int level = 0; level < 30; ++level) EXPECT_FALSE(prefs.has(game::levelRecordKey(level)));
   EXPECT_EQ(data->curLev, 4) << "no next level after a made one";

@@ -38,7 +38,6 @@ struct MenuScene : ::testing::Test {
   MenuScene() {
     registerEngineTypes();
     game::registerGameTypes();
-    platform::Prefs::reset();
     platform::setDataDir(dir.path());
     platform::setDateOverride("20261224");
     game::clearStartLevel();
@@ -48,7 +47,6 @@ struct MenuScene : ::testing::Test {
   }
   ~MenuScene() override {
     world.clear();
-    platform::Prefs::reset();
     platform::setDataDir("");
     platform::setDateOverride("");
   }
@@ -219,7 +217,7 @@ TEST_F(MenuScene, BackFromTheLevelSelectShowsThePlayButtonAgain) {
 }
 
 TEST_F(MenuScene, RecordsShowOnTheButtonsAndOpenLevels) {
-  auto& prefs = platform::Prefs::get();
+  auto& prefs = platform::Prefs::of(world);
   prefs.setInt(game::levelRecordKey(0), 3);
   prefs.setInt(game::levelRecordKey(1), 2);
   load();

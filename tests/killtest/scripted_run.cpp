@@ -34,7 +34,6 @@ namespace {
 
 // Undoes what a Session leaves in the process's globals, so the next one starts as a new app.
 void resetGlobals() {
-  eng::platform::Prefs::reset();
   eng::platform::setDataDir("");
   eng::platform::setDateOverride("");
   game::clearStartLevel();

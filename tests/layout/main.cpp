@@ -25,7 +25,6 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/notices.h"
-#include "engine/platform/prefs.h"
 #include "engine/register.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -256,7 +255,6 @@ void Check::stop(const std::string& name, std::vector<std::string> scopes) {
 std::vector<std::string> Check::run() {
   char tmpl[] = "/tmp/tumbix-layout-XXXXXX";
   const std::string dir = ::mkdtemp(tmpl) ? tmpl : "";
-  eng::platform::Prefs::reset();
   eng::platform::setDataDir(dir);
   eng::platform::setDateOverride("20261224");
   game::clearStartLevel();
@@ -288,7 +286,6 @@ std::vector<std::string> Check::run() {
     world_->loadScene("GamePlay");
     frames(30);
     stop("play", {});
-    eng::platform::Prefs::reset();
     world_.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -375,7 +372,6 @@ std::vector<std::string> Check::run() {
   stop("level-complete-credited", {"/Canvas/LevelComplete/Panel"});
 
   world_.reset();
-  eng::platform::Prefs::reset();
   eng::platform::setDataDir("");
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -17,7 +17,6 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/house_ads.h"
-#include "engine/platform/prefs.h"
 #include "engine/register.h"
 #include "engine/render/camera.h"
 #include "engine/ui/pointer.h"
@@ -120,7 +119,6 @@ void Driver::startApp() {
 void Driver::stopApp() {
   world_.reset();
   input_ = nullptr;
-  eng::platform::Prefs::reset();
 }
 
 // The app ends between two frames and starts again: what the save file held is what the new

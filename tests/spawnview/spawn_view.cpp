@@ -218,13 +218,12 @@ class Run {
   explicit Run(const layoutcheck::Screen& screen, const game::ControlSettings& settings) {
     char tmpl[] = "/tmp/tumbix-spawnview-XXXXXX";
     if (::mkdtemp(tmpl)) dir_ = tmpl;
-    eng::platform::Prefs::reset();
     eng::platform::setDataDir(dir_);
     eng::platform::setDateOverride("20261224");
-    settings.store();
     world_ = std::make_unique<eng::World>();
     eng::content::installSceneBuilder(*world_);
     eng::installEngineSystems(*world_, eng::EngineOptions{});
+    settings.store(eng::platform::Prefs::of(*world_));
     eng::Input::of(*world_)->setScreenSize(
         {static_cast<float>(screen.width), static_cast<float>(screen.height)});
     eng::UiSystem::of(*world_)->setSafeInsets(screen.insets);
@@ -232,7 +231,6 @@ class Run {
   ~Run() {
     world_.reset();
     game::clearStartLevel();
-    eng::platform::Prefs::reset();
     eng::platform::setDataDir("");
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);

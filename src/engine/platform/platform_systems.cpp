@@ -4,7 +4,6 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/notices.h"
-#include "engine/platform/prefs.h"
 
 namespace eng::platform {
 namespace {
@@ -12,10 +11,7 @@ namespace {
 // Notices count down in real time, so they fade while the game is paused too.
 class NoticeTimer final : public System {
  public:
-  void beginFrame(World& w) override {
-    Prefs::poll();  // what the store's writer refused since the last frame is told now
-    ageNotices(w.time().realDelta());
-  }
+  void beginFrame(World& w) override { ageNotices(w.time().realDelta()); }
 };
 
 }  // namespace

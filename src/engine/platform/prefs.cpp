@@ -441,30 +441,20 @@ struct Prefs::Impl {
   }
 };
 
-namespace {
-std::unique_ptr<Prefs>& instance() {
-  static std::unique_ptr<Prefs> p;
-  return p;
-}
-}  // namespace
-
-Prefs& Prefs::get() {
-  auto& p = instance();
-  if (!p) {
-    auto impl = std::make_unique<Impl>();
-    impl->path = dataDir() + "/prefs.sqlite";
-    impl->copyPath = impl->path + ".bak";
-    impl->open();
-    p = std::make_unique<Prefs>(std::move(impl));
-  }
-  return *p;
+std::unique_ptr<Prefs> Prefs::open(const std::string& folder) {
+  auto impl = std::make_unique<Impl>();
+  impl->path = folder + "/prefs.sqlite";
+  impl->copyPath = impl->path + ".bak";
+  impl->open();
+  return std::make_unique<Prefs>(std::move(impl));
 }
 
-void Prefs::reset() { instance().reset(); }
-
-void Prefs::poll() {
-  if (auto& p = instance()) p->impl_->report();
+Prefs& Prefs::of(World& world) {
+  if (auto* p = world.system<Prefs>()) return *p;
+  return world.addSystem(open(dataDir()));
 }
+
+void Prefs::poll() { impl_->report(); }
 
 Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Prefs::~Prefs() = default;

@@ -1,6 +1,7 @@
 // The editor's window of kept levels: open, rename, delete (after a question) and start
 // levels, and the size of the one in the editor.
 #include "engine/core/reflect.h"
+#include "engine/platform/prefs.h"
 #include "game/making/level_editor.h"
 #include "game/making/make_session.h"
 #include "game/making/player_levels.h"
@@ -181,7 +182,8 @@ void LevelEditor::RenameDone() {
   // The level in the editor is renamed as it stands: kept first, so its changes go along.
   if (inEditor && !keep()) return sayInLevels("The level in the editor could not be kept");
   std::string why;
-  const std::optional<making::LevelPlan> renamed = making::renamePlayerLevel(*from, to, why);
+  const std::optional<making::LevelPlan> renamed =
+      making::renamePlayerLevel(*from, to, eng::platform::Prefs::of(world()), why);
   if (!renamed) return sayInLevels("Not renamed: " + why);
   if (inEditor) editor().rename(renamed->name);
   setActive(renaming.get(), false);

@@ -125,7 +125,7 @@ bool removePlayerLevel(const std::string& name, std::string& why) {
 }
 
 std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::string& to,
-                                           std::string& why) {
+                                           eng::platform::Prefs& prefs, std::string& why) {
   if (!validName(to)) {
     why =
         "a name is 1 to " + std::to_string(kMaxNameLength) + " letters, digits, spaces, '-' or '_'";
@@ -143,7 +143,6 @@ std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::s
   const std::string oldKey = playerLevelRecordKey(*plan);
   plan->name = to;
   if (!savePlayerLevel(*plan, why)) return std::nullopt;
-  eng::platform::Prefs& prefs = eng::platform::Prefs::get();
   const std::string newKey = playerLevelRecordKey(*plan);
   if (prefs.has(oldKey) && prefs.getInt(oldKey) > prefs.getInt(newKey)) {
     prefs.setInt(newKey, prefs.getInt(oldKey));

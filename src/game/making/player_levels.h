@@ -8,6 +8,10 @@
 
 #include "game/making/level_plan.h"
 
+namespace eng::platform {
+class Prefs;
+}
+
 namespace game::making {
 
 // <data folder>/levels
@@ -33,9 +37,10 @@ bool removePlayerLevel(const std::string& name, std::string& why);
 
 // Gives a kept level another name: the file under the new name is written before the old one
 // goes, so a failure halfway leaves the level kept, and its record follows it to the key of the
-// renamed level. The new name must be free. Returns the renamed plan; nullopt with `why` set.
+// renamed level in `prefs`. The new name must be free. Returns the renamed plan; nullopt with
+// `why` set.
 std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::string& to,
-                                           std::string& why);
+                                           eng::platform::Prefs& prefs, std::string& why);
 
 // Keeps a level that came from elsewhere (a link): under its own name, or when a different level
 // is kept under that name, under the name with " 2", " 3"... The plan's name becomes the one it

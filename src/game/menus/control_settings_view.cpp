@@ -5,6 +5,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/prefs.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "game/common/vibration.h"
@@ -37,7 +38,7 @@ void ControlSettingsView::onEnable() {
     take(previewJump.get(), jump_);
     authored_ = true;
   }
-  settings_ = ControlSettings::load();
+  settings_ = ControlSettings::load(eng::platform::Prefs::of(world()));
   if (eng::Slider* s = sizeSlider.get()) s->setValue(static_cast<float>(settings_.size));
   if (eng::Slider* s = opacitySlider.get()) s->setValue(static_cast<float>(settings_.opacity));
   if (auto* haptics = eng::platform::Haptics::of(world())) haptics->setEnabled(settings_.vibration);
@@ -47,7 +48,7 @@ void ControlSettingsView::onEnable() {
 void ControlSettingsView::change(const ControlSettings& s) {
   if (s == settings_) return;
   settings_ = s.clamped();
-  settings_.store();
+  settings_.store(eng::platform::Prefs::of(world()));
   showPreview();
 }
 

@@ -33,7 +33,7 @@ static void showStar(eng::Image* star, bool shown) {
 }
 
 void LoadLevel::onEnable() {
-  eng::platform::Prefs& prefs = eng::platform::Prefs::get();
+  eng::platform::Prefs& prefs = eng::platform::Prefs::of(world());
   const std::string key = levelRecordKey(curLev);
   if (!prefs.has(key)) return;  // no record: the authored stars stand
   stars = prefs.getInt(key);

@@ -222,7 +222,7 @@ int GameMaster::levelNumber() const {
 }
 
 int GameMaster::recordReward() const {
-  auto& prefs = eng::platform::Prefs::get();
+  auto& prefs = eng::platform::Prefs::of(world());
   const std::string key = recordKey();
   if (!prefs.has(key)) return kBaseReward;
   switch (prefs.getInt(key)) {
@@ -271,7 +271,7 @@ void GameMaster::completion() {
       if (PortalAnim* anim = portal->find<PortalAnim>()) anim->hide = true;
   invoke(&GameMaster::ShowLC, 0.5f);
   if (const MinionsData* roster = object().find<MinionsData>()) scoreCount = roster->score;
-  if (eng::platform::Prefs::get().has(recordKey())) secondPlay = true;
+  if (eng::platform::Prefs::of(world()).has(recordKey())) secondPlay = true;
   levelComplete = false;
 }
 
@@ -329,7 +329,7 @@ void GameMaster::raiseLevelRecord() {
   // The final score decides, not how far the display has counted: leaving early costs no star.
   const int stars =
       starsForRatio(static_cast<float>(scoreCount) / static_cast<float>(maxScore()), starsCount);
-  auto& prefs = eng::platform::Prefs::get();
+  auto& prefs = eng::platform::Prefs::of(world());
   const std::string key = recordKey();
   if (prefs.getInt(key) < stars) prefs.setInt(key, stars);
 }

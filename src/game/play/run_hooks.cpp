@@ -43,7 +43,7 @@ void addSummary(eng::World& world, nlohmann::json& out) {
     if (const LevelManager* m = lm->find<LevelManager>()) {
       out["level"] = m->curLev;
       // The stars of every level's record, added up.
-      auto& prefs = eng::platform::Prefs::get();
+      auto& prefs = eng::platform::Prefs::of(world);
       int stars = 0;
       for (std::size_t i = 0; i < m->level.size(); ++i)
         stars += prefs.getInt(levelRecordKey(static_cast<int>(i)));

@@ -14,8 +14,7 @@ int stored(eng::platform::Prefs& prefs, const std::string& key, int otherwise) {
 
 }  // namespace
 
-ControlSettings ControlSettings::load() {
-  auto& prefs = eng::platform::Prefs::get();
+ControlSettings ControlSettings::load(eng::platform::Prefs& prefs) {
   // The keys as strings made once: the controls read these every frame, and a key made from
   // its text at every read allocates.
   static const std::string size = kControlSizeKey, opacity = kControlOpacityKey,
@@ -32,9 +31,8 @@ ControlSettings ControlSettings::load() {
   return s.clamped();
 }
 
-void ControlSettings::store() const {
+void ControlSettings::store(eng::platform::Prefs& prefs) const {
   const ControlSettings s = clamped();
-  auto& prefs = eng::platform::Prefs::get();
   prefs.setInt(kControlSizeKey, s.size);
   prefs.setInt(kControlOpacityKey, s.opacity);
   prefs.setInt(kLeftHandedKey, s.leftHanded);

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace eng::platform {
+class Prefs;
+}
+
 namespace game {
 
 // How the player wants the on-screen controls: kept in the preference store under keys of
@@ -15,9 +19,9 @@ struct ControlSettings {
   bool vibration = true;
 
   // The stored settings; absent keys give the defaults, stored values out of range are clamped.
-  static ControlSettings load();
+  static ControlSettings load(eng::platform::Prefs& prefs);
   // Stores every setting (clamped).
-  void store() const;
+  void store(eng::platform::Prefs& prefs) const;
   ControlSettings clamped() const;
   float scale() const { return static_cast<float>(size) / 100.0f; }
   float alpha() const { return static_cast<float>(opacity) / 100.0f; }

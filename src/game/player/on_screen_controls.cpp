@@ -6,6 +6,7 @@
 #include "engine/core/reflect.h"
 #include "engine/input/input.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/prefs.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -75,7 +76,7 @@ void OnScreenControls::describe(eng::TypeBuilder<OnScreenControls>& t) {
 }
 
 void OnScreenControls::onCreate() {
-  settings_ = ControlSettings::load();
+  settings_ = ControlSettings::load(eng::platform::Prefs::of(world()));
   if (auto* haptics = eng::platform::Haptics::of(world())) haptics->setEnabled(settings_.vibration);
   remember();
   apply();
@@ -130,7 +131,7 @@ void OnScreenControls::apply() {
 }
 
 void OnScreenControls::follow() {
-  const ControlSettings stored = ControlSettings::load();
+  const ControlSettings stored = ControlSettings::load(eng::platform::Prefs::of(world()));
   if (stored == settings_) return;
   settings_ = stored;
   if (auto* haptics = eng::platform::Haptics::of(world())) haptics->setEnabled(settings_.vibration);

@@ -140,7 +140,7 @@ void CharacterController2D::bonusArea() {
   }
   const LevelManager* manager = currentLevelManager(gameMaster.find<GameMaster>());
   if (!manager) return;
-  auto& prefs = eng::platform::Prefs::get();
+  auto& prefs = eng::platform::Prefs::of(world());
   const std::string key = bonusRecordKey(manager->curLev);
   if (!prefs.has(key)) prefs.setInt(key, 1);
 }

@@ -52,7 +52,7 @@ void SaveData::onEnable() {
   else if (r.outcome == SaveRead::Unreadable)
     eng::platform::progressUnreadable(r.keptAs, "a new save");
   // The level records are read from memory from here on: no level waits for the store to open.
-  eng::platform::Prefs::get();
+  eng::platform::Prefs::of(world());
 }
 
 void SaveData::onFrame() {

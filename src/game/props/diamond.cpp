@@ -29,7 +29,7 @@ void Diamond::onEnable() {
 void Diamond::Check() {
   const LevelManager* lm = currentLevelManager(gameMaster.find<GameMaster>());
   if (!lm) return;
-  auto& prefs = eng::platform::Prefs::get();
+  auto& prefs = eng::platform::Prefs::of(world());
   const std::string key = bonusRecordKey(lm->curLev);
   if (prefs.has(key) && prefs.getInt(key) == 1) world().destroy(object());
 }

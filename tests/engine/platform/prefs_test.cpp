@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/notices.h"
 #include "engine/platform/temp_dir.h"
@@ -43,23 +44,48 @@ int savedNotices() {
 
 struct PrefsTest : ::testing::Test {
   TempDir dir;
+  std::unique_ptr<Prefs> open_;
   void SetUp() override {
-    Prefs::reset();
-    eng::platform::setDataDir(dir.path());
     eng::log::setEcho(false);
     eng::log::clearRecent();
     eng::platform::clearNotices();
   }
   void TearDown() override {
-    Prefs::reset();
-    eng::platform::setDataDir("");
+    closeStore();
     eng::log::setEcho(true);
   }
+  // The store over the test's folder, opened on first use as a world opens its own; closeStore
+  // closes it, so that the next use opens the file again.
+  Prefs& store() {
+    if (!open_) open_ = Prefs::open(dir.path());
+    return *open_;
+  }
+  void closeStore() { open_.reset(); }
   std::string db() const { return dir / "prefs.sqlite"; }
 };
 
+// A world opens its own store in the data folder at first use and closes it when it ends, so a
+// test that builds a world starts from what its folder holds.
+TEST_F(PrefsTest, EachWorldOpensItsOwnStoreAndClosesItWithItself) {
+  TempDir other;
+  eng::platform::setDataDir(dir.path());
+  {
+    eng::World first;
+    Prefs& p = Prefs::of(first);
+    EXPECT_EQ(&Prefs::of(first), &p) << "found again, not opened twice";
+    EXPECT_EQ(p.path(), db());
+    p.setInt("lev2", 3);
+    eng::platform::setDataDir(other.path());
+    eng::World second;
+    EXPECT_EQ(Prefs::of(second).path(), other / "prefs.sqlite");
+    EXPECT_FALSE(Prefs::of(second).has("lev2"));
+  }
+  eng::platform::setDataDir("");
+  EXPECT_EQ(store().getInt("lev2"), 3) << "written as the world closed its store";
+}
+
 TEST_F(PrefsTest, AbsentKeysReadZeroAndSetsAreKept) {
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   EXPECT_EQ(p.path(), db());
   EXPECT_FALSE(p.has("lev1"));
   EXPECT_EQ(p.getInt("lev1"), 0);
@@ -79,11 +105,11 @@ TEST_F(PrefsTest, AbsentKeysReadZeroAndSetsAreKept) {
 }
 
 TEST_F(PrefsTest, ValuesSurviveAReopen) {
-  Prefs::get().setInt("lev0", 2);
-  Prefs::get().setInt("lev0", 3);
-  Prefs::get().setInt("lev7bonus", 1);
-  Prefs::reset();
-  Prefs& p = Prefs::get();
+  store().setInt("lev0", 2);
+  store().setInt("lev0", 3);
+  store().setInt("lev7bonus", 1);
+  closeStore();
+  Prefs& p = store();
   EXPECT_EQ(p.getInt("lev0"), 3);
   EXPECT_EQ(p.getInt("lev7bonus"), 1);
   EXPECT_FALSE(p.has("lev7"));
@@ -102,61 +128,61 @@ TEST_F(PrefsTest, AnyKeyTextIsJustAKey) {
       std::string(10000, 'k'),
       "?1",
   };
-  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) Prefs::get().setInt(keys[i], i + 10);
-  Prefs::reset();
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) store().setInt(keys[i], i + 10);
+  closeStore();
   for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
-    EXPECT_TRUE(Prefs::get().has(keys[i])) << i;
-    EXPECT_EQ(Prefs::get().getInt(keys[i]), i + 10) << i;
+    EXPECT_TRUE(store().has(keys[i])) << i;
+    EXPECT_EQ(store().getInt(keys[i]), i + 10) << i;
   }
-  EXPECT_FALSE(Prefs::get().has("b"));
-  EXPECT_TRUE(Prefs::get().persistent());
+  EXPECT_FALSE(store().has("b"));
+  EXPECT_TRUE(store().persistent());
 }
 
 TEST_F(PrefsTest, AFileThatIsNoDatabaseIsMovedAsideNotDeleted) {
   const std::string junk = "this is not a database\n" + std::string(5000, '#');
   std::ofstream(db(), std::ios::binary) << junk;
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   EXPECT_TRUE(loggedError("damaged"));
   EXPECT_EQ(slurp(db() + ".corrupt"), junk);
   EXPECT_FALSE(p.has("lev1"));
   p.setInt("lev1", 2);
   EXPECT_TRUE(p.persistent());
-  Prefs::reset();
-  EXPECT_EQ(Prefs::get().getInt("lev1"), 2);
+  closeStore();
+  EXPECT_EQ(store().getInt("lev1"), 2);
 
   // A second damaged file does not overwrite the first one kept aside.
-  Prefs::reset();
+  closeStore();
   fs::remove(db() + "-wal");
   fs::remove(db() + "-shm");
   std::ofstream(db(), std::ios::binary | std::ios::trunc) << "second" << std::string(600, '!');
-  Prefs::get().setInt("x", 1);
+  store().setInt("x", 1);
   EXPECT_EQ(slurp(db() + ".corrupt"), junk);
   EXPECT_TRUE(fs::exists(db() + ".corrupt.1"));
 }
 
 TEST_F(PrefsTest, DamagedPagesAreFoundAtOpen) {
-  for (int i = 0; i < 2000; ++i) Prefs::get().setInt("key" + std::to_string(i), i);
-  Prefs::reset();  // checkpoints the log into the main file
+  for (int i = 0; i < 2000; ++i) store().setInt("key" + std::to_string(i), i);
+  closeStore();  // checkpoints the log into the main file
   ASSERT_GT(fs::file_size(db()), 4u * 4096);
   {
     std::fstream f(db(), std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(3 * 4096 + 100);
     f << std::string(3000, '\xAA');
   }
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   EXPECT_TRUE(loggedError("damaged"));
   EXPECT_TRUE(fs::exists(db() + ".corrupt"));
   // Every record comes back: those on readable pages from the damaged file, the rest from the
   // last good copy written at the close before.
   for (int i = 0; i < 2000; ++i) EXPECT_EQ(p.getInt("key" + std::to_string(i)), i) << i;
   EXPECT_TRUE(p.persistent());
-  Prefs::reset();
-  EXPECT_EQ(Prefs::get().getInt("key1999"), 1999) << "the recovered records are in the new file";
+  closeStore();
+  EXPECT_EQ(store().getInt("key1999"), 1999) << "the recovered records are in the new file";
 }
 
 TEST_F(PrefsTest, AnUnopenableStoreKeepsWorkingInMemory) {
   fs::create_directory(db());  // a folder where the file should be
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   EXPECT_TRUE(loggedError("cannot open"));
   EXPECT_FALSE(p.persistent());
   p.setInt("lev2", 3);
@@ -170,7 +196,7 @@ TEST_F(PrefsTest, AnUnopenableStoreKeepsWorkingInMemory) {
 // Another program holds the store's write lock: sets wait briefly, then live in memory with one
 // notice; once the lock is gone the next set writes them all.
 TEST_F(PrefsTest, ALockedStoreKeepsSetsAndWritesThemOnceItIsFree) {
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   p.setInt("lev0", 1);
   p.flush();
   sqlite3* other = nullptr;
@@ -189,8 +215,8 @@ TEST_F(PrefsTest, ALockedStoreKeepsSetsAndWritesThemOnceItIsFree) {
   sqlite3_close(other);
   p.setInt("lev3", 1);
   EXPECT_TRUE(p.persistent());
-  Prefs::reset();
-  Prefs& again = Prefs::get();
+  closeStore();
+  Prefs& again = store();
   for (auto [key, value] : {std::pair{"lev0", 1}, {"lev1", 2}, {"lev2", 3}, {"lev3", 1}})
     EXPECT_EQ(again.getInt(key), value) << key;
 }
@@ -198,7 +224,7 @@ TEST_F(PrefsTest, ALockedStoreKeepsSetsAndWritesThemOnceItIsFree) {
 // A child process writes and reports each set once flush() returned; it is killed at some
 // moment. Every reported set must be there afterwards, in a database that opens clean.
 TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
-  Prefs::reset();  // nothing of SQLite's is shared with the child
+  closeStore();  // nothing of SQLite's is shared with the child
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const pid_t child = fork();
@@ -206,8 +232,8 @@ TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
   if (child == 0) {
     close(pipeFds[0]);
     for (int i = 0;; ++i) {
-      Prefs::get().setInt(std::string("k").append(std::to_string(i % 300)), i);
-      Prefs::get().flush();
+      store().setInt(std::string("k").append(std::to_string(i % 300)), i);
+      store().flush();
       if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
     }
   }
@@ -219,7 +245,7 @@ TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
   close(pipeFds[0]);
   ASSERT_GE(last, 1500);
 
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   EXPECT_TRUE(eng::log::recent().empty()) << eng::log::recent().front().text;
   EXPECT_TRUE(p.persistent());
   EXPECT_FALSE(fs::exists(db() + ".corrupt"));
@@ -237,9 +263,9 @@ namespace {
 // Reads come from memory: a store that another program holds locked still answers at once, and
 // with the values it held when it opened.
 TEST_F(PrefsTest, ReadsComeFromMemoryEvenWhileTheStoreIsLocked) {
-  Prefs::get().setInt("lev0", 3);
-  Prefs::reset();
-  Prefs& p = Prefs::get();
+  store().setInt("lev0", 3);
+  closeStore();
+  Prefs& p = store();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -253,7 +279,7 @@ TEST_F(PrefsTest, ReadsComeFromMemoryEvenWhileTheStoreIsLocked) {
 
 // A set the store refused and no later set retried is written when the game ends.
 TEST_F(PrefsTest, ARefusedSetIsWrittenAtExit) {
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   p.setInt("lev0", 1);
   p.flush();
   sqlite3* other = nullptr;
@@ -263,21 +289,21 @@ TEST_F(PrefsTest, ARefusedSetIsWrittenAtExit) {
   EXPECT_FALSE(p.persistent());
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  Prefs::reset();
-  EXPECT_EQ(Prefs::get().getInt("lev5"), 2);
+  closeStore();
+  EXPECT_EQ(store().getInt("lev5"), 2);
 }
 
 // An unreadable store comes back from what can still be read: the last good copy (refreshed at
 // close) when the file is no database at all. The player is told once.
 TEST_F(PrefsTest, AnUnreadableStoreComesBackFromItsLastGoodCopy) {
-  Prefs::get().setInt("lev0", 3);
-  Prefs::get().setInt("lev1", 2);
-  Prefs::reset();
+  store().setInt("lev0", 3);
+  store().setInt("lev1", 2);
+  closeStore();
   ASSERT_TRUE(fs::exists(db() + ".bak"));
   fs::remove(db() + "-wal");
   fs::remove(db() + "-shm");
   std::ofstream(db(), std::ios::binary | std::ios::trunc) << std::string(8192, '\0');
-  Prefs& p = Prefs::get();
+  Prefs& p = store();
   EXPECT_EQ(p.getInt("lev0"), 3);
   EXPECT_EQ(p.getInt("lev1"), 2);
   EXPECT_TRUE(fs::exists(db() + ".corrupt"));
@@ -285,8 +311,8 @@ TEST_F(PrefsTest, AnUnreadableStoreComesBackFromItsLastGoodCopy) {
   EXPECT_EQ(eng::platform::notices()[0].text,
             "Your saved progress could not be read. It was kept as prefs.sqlite.corrupt; "
             "starting from its last good copy.");
-  Prefs::reset();
-  EXPECT_EQ(Prefs::get().getInt("lev1"), 2);
+  closeStore();
+  EXPECT_EQ(store().getInt("lev1"), 2);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(LevelSelect, StarsComeFromTheLevelRecordWhenThereIsOne) {
       {0, 0, false, false, false}, {1, 1, true, false, false},  {2, 2, true, true, false},
       {3, 3, true, true, true},    {4, 4, false, false, false},
   };
-  auto& prefs = platform::Prefs::get();
+  auto& prefs = platform::Prefs::of(world);
   for (int i = 0; i < 6; ++i) {
     LoadLevel& l = button(0, 100 + i, 2, 0);
     if (cases[i].record >= 0) prefs.setInt(game::levelRecordKey(100 + i), cases[i].record);

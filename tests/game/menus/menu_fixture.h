@@ -7,23 +7,16 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
-#include "engine/platform/prefs.h"
 #include "engine/platform/temp_dir.h"
 #include "game/code_template.h"
 
 namespace testmenu {
 
-// Points the data folder and the preference store at a fresh folder for the test's life.
+// Points the data folder at a fresh folder (the world opens its store there) for the test's life.
 class DataFolder {
  public:
-  DataFolder() {
-    eng::platform::Prefs::reset();
-    eng::platform::setDataDir(dir_.path());
-  }
-  ~DataFolder() {
-    eng::platform::Prefs::reset();
-    eng::platform::setDataDir("");
-  }
+  DataFolder() { eng::platform::setDataDir(dir_.path()); }
+  ~DataFolder() { eng::platform::setDataDir(""); }
   const std::string& path() const { return dir_.path(); }
 
  private:

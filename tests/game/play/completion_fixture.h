@@ -28,17 +28,12 @@
 
 namespace testplay {
 
-// Points the data folder and the preference store at a fresh folder for the fixture's life.
+// Points the data folder at a fresh folder (the world opens its store there) for the fixture's
+// life.
 class PrivateData {
  public:
-  PrivateData() {
-    eng::platform::Prefs::reset();
-    eng::platform::setDataDir(dir_.path());
-  }
-  ~PrivateData() {
-    eng::platform::Prefs::reset();
-    eng::platform::setDataDir("");
-  }
+  PrivateData() { eng::platform::setDataDir(dir_.path()); }
+  ~PrivateData() { eng::platform::setDataDir(""); }
 
  private:
   TempDir dir_;
@@ -207,14 +202,14 @@ struct CompletionWorld {
     for (int i = 0; i < 100 && !win->activeSelf(); ++i) world.frame(dt);
   }
 
-  int record() const {
-    return eng::platform::Prefs::get().getInt(game::levelRecordKey(manager->curLev));
+  int record() {
+    return eng::platform::Prefs::of(world).getInt(game::levelRecordKey(manager->curLev));
   }
-  bool hasRecord() const {
-    return eng::platform::Prefs::get().has(game::levelRecordKey(manager->curLev));
+  bool hasRecord() {
+    return eng::platform::Prefs::of(world).has(game::levelRecordKey(manager->curLev));
   }
   void setRecord(int stars) {
-    eng::platform::Prefs::get().setInt(game::levelRecordKey(manager->curLev), stars);
+    eng::platform::Prefs::of(world).setInt(game::levelRecordKey(manager->curLev), stars);
   }
   const std::string& floatingText() const { return added->find<eng::Text>()->text; }
 };

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/ui/widgets.h"
 #include "game/common/hub.h"
 #include "game/play/level_manager.h"
@@ -58,7 +59,7 @@ eng::TemplateRef zonePlayer() {
 }
 
 struct Zones : ::testing::Test {
-  fs::path dir;
+  TempDir dir;  // outlives the world, whose store closes in it
   testplay::PlayWorld play{3};
   World& world = play.world;
   Physics& physics = Physics::install(world);
@@ -69,10 +70,7 @@ struct Zones : ::testing::Test {
 
   Zones() {
     log::setEcho(false);
-    std::string tmpl = (fs::temp_directory_path() / "tumbix-zones-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    platform::setDataDir(dir.string());
-    platform::Prefs::reset();
+    platform::setDataDir(dir.path());
     physics.setGravity({0, kGravity});
     physics.setQueryMask(~(1u << 2));
 
@@ -98,9 +96,7 @@ struct Zones : ::testing::Test {
   }
   ~Zones() override {
     world.clear();
-    platform::Prefs::reset();
     platform::setDataDir("");
-    fs::remove_all(dir);
     log::clearRecent();
     log::setEcho(true);
   }
@@ -418,7 +414,7 @@ TEST_F(Zones, TurboPushesTowardPlusXWhicheverWayThePlayerFacesUntilTheNextGround
 }
 
 TEST_F(Zones, BonusAreaPlaysTheChoirOnceAndWritesTheRecordOnceWithOne) {
-  auto& prefs = platform::Prefs::get();
+  auto& prefs = platform::Prefs::of(world);
   const std::string key = game::bonusRecordKey(kLevel);
   ASSERT_FALSE(prefs.has(key));
   live(zone("EnteredBonusArea", {0, -300}));

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/temp_dir.h"
 #include "game/common/hub.h"
 #include "game/play/level_manager.h"
 #include "game/play/play_fixture.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kLevel = 4;
 
 struct DiamondTest : ::testing::Test {
-  fs::path dir;
+  TempDir dir;  // outlives the world, whose store closes in it
   testplay::PlayWorld play{0};
   World& world = play.world;
   Physics& physics = Physics::install(world);
@@ -32,10 +33,7 @@ struct DiamondTest : ::testing::Test {
 
   DiamondTest() {
     log::setEcho(false);
-    std::string tmpl = (fs::temp_directory_path() / "tumbix-diamond-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    platform::setDataDir(dir.string());
-    platform::Prefs::reset();
+    platform::setDataDir(dir.path());
     data = &world.create("GameData").add<game::SaveData>();
     SceneObject& lm = world.createDeferred("Manager");
     auto& manager = lm.add<game::LevelManager>();
@@ -46,9 +44,7 @@ struct DiamondTest : ::testing::Test {
   }
   ~DiamondTest() override {
     world.clear();
-    platform::Prefs::reset();
     platform::setDataDir("");
-    fs::remove_all(dir);
     log::clearRecent();
     log::setEcho(true);
   }
@@ -85,7 +81,7 @@ TEST_F(DiamondTest, RemovesItselfOneSecondAfterTheStartOnlyWhenTheRecordIsExactl
     int record;  // -1: no entry
     bool removed;
   } cases[] = {{-1, false}, {1, true}, {0, false}, {2, false}};
-  auto& prefs = platform::Prefs::get();
+  auto& prefs = platform::Prefs::of(world);
   const std::string key = game::bonusRecordKey(kLevel);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -104,7 +100,7 @@ TEST_F(DiamondTest, RemovesItselfOneSecondAfterTheStartOnlyWhenTheRecordIsExactl
 TEST_F(DiamondTest, ARecordWrittenAfterTheCheckDoesNotRemoveItInThisPlay) {
   diamond({0, 0, 0});
   frames(60);
-  platform::Prefs::get().setInt(game::bonusRecordKey(kLevel), 1);
+  platform::Prefs::of(world).setInt(game::bonusRecordKey(kLevel), 1);
   frames(100);
   EXPECT_EQ(named("Diamond"), 1u);
 }
