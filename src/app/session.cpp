@@ -167,7 +167,8 @@ int Session::setUp() {
     recorder_.emplace(std::move(header));
   }
 
-  if (opt_.level >= 0 && eng::runHooks().startLevel) eng::runHooks().startLevel(opt_.level);
+  if (opt_.level >= 0 && eng::runHooks().startLevel)
+    eng::runHooks().startLevel(*world_, opt_.level);
   if (!opt_.playCode.empty() && eng::runHooks().playCode)
     if (std::string why = eng::runHooks().playCode(*world_, opt_.playCode); !why.empty()) {
       if (!opt_.playCodeFromLink) {

@@ -12,7 +12,7 @@ class World;
 
 struct RunHooks {
   // The level to start at (--level N, or a replay's level), before the first scene loads.
-  std::function<void(int level)> startLevel;
+  std::function<void(World&, int level)> startLevel;
   // Plays the level a share code holds (--play-code) in the first scene: "" when it is set, else
   // what is wrong with the code.
   std::function<std::string(World&, const std::string& code)> playCode;

@@ -25,7 +25,7 @@ struct ContentWorld {
   }
   // The play scene at `level` after half a second, the player landed at its spawn.
   bool startPlaying(int level = 0) {
-    game::setStartLevel(level);
+    game::setStartLevel(world, level);
     if (!world.loadSceneNow("GamePlay")) return false;
     frames(30);
     return game::levelController(world) != nullptr;
@@ -33,7 +33,6 @@ struct ContentWorld {
   game::GameMaster* gm() { return game::levelController(world); }
   ~ContentWorld() {
     world.clear();
-    game::clearStartLevel();
     eng::platform::setDataDir("");
   }
 };

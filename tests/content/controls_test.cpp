@@ -49,7 +49,7 @@ struct Controls : ::testing::Test, ContentWorld {
   void play(Vec2 screen, const ControlSettings& s) {
     s.store(prefs());
     eng::Input::of(world)->setScreenSize(screen);
-    game::setStartLevel(0);
+    game::setStartLevel(world, 0);
     ASSERT_TRUE(world.loadSceneNow("GamePlay"));
     frames(3);
   }
@@ -133,7 +133,7 @@ TEST_F(Controls, SizesAndSidesFitTheUsableAreaOfEveryScreen) {
                 ->network()
                 .createBanner("unit", platform::AdSize::SmartBanner, platform::AdPosition::Top);
         banner->load({});
-        game::setStartLevel(0);
+        game::setStartLevel(again.world, 0);
         ASSERT_TRUE(again.world.loadSceneNow("GamePlay"));
         auto frames = [&](int n) {
           for (int i = 0; i < n; ++i) again.world.frame(1.0f / 60);
@@ -242,7 +242,7 @@ TEST_F(Controls, VibrationFollowsTheSetting) {
     ControlSettings s;
     s.vibration = on;
     s.store(platform::Prefs::of(fresh.world));
-    game::setStartLevel(0);
+    game::setStartLevel(fresh.world, 0);
     ASSERT_TRUE(fresh.world.loadSceneNow("GamePlay"));
     platform::Haptics& haptics = *platform::Haptics::of(fresh.world);
     EXPECT_EQ(haptics.enabled(), on);
@@ -261,7 +261,7 @@ TEST_F(Controls, ThePauseWindowChangesTheRunningControlsAtOnce) {
   {
     ContentWorld fresh;  // a level started with the changed settings, for comparison
     changed.store(platform::Prefs::of(fresh.world));
-    game::setStartLevel(0);
+    game::setStartLevel(fresh.world, 0);
     ASSERT_TRUE(fresh.world.loadSceneNow("GamePlay"));
     for (int i = 0; i < 3; ++i) fresh.world.frame(1.0f / 60);
     eng::SceneObject& r = *fresh.world.findByPath("/Canvas/JoystickHandler");
@@ -351,7 +351,7 @@ TEST_F(Controls, TheSettingsViewStoresAndPreviewsEveryChange) {
   EXPECT_NEAR(view.previewJoystick->object().find<eng::Image>()->color.a, 0.3f, 1e-4f);
 
   // The play scene then starts with them.
-  game::setStartLevel(0);
+  game::setStartLevel(world, 0);
   ASSERT_TRUE(world.loadSceneNow("GamePlay"));
   frames(3);
   EXPECT_EQ(controls().settings(), (ControlSettings{140, 30, true, true, false}));

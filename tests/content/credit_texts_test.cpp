@@ -37,7 +37,7 @@ struct CreditTexts : ::testing::TestWithParam<eng::Vec2>, ContentWorld {
     ASSERT_NE(eng::Renderer::of(world), nullptr);
     eng::Renderer::of(world)->setCapture(true);
   }
-  game::SaveData& data() { return *game::SaveData::gameData.get(); }
+  game::SaveData& data() { return *game::SaveData::of(world); }
   eng::SceneObject& text() { return *gm()->diamondsAdded.get(); }
   // The hit's reload window: game time stands still under it.
   void showReloadWindow() {

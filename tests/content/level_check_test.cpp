@@ -175,7 +175,7 @@ TEST_P(ShippedLevel, IsCompleteReachableAndReplayed) {
   SCOPED_TRACE(list[index]);
 
   ContentWorld w;
-  game::setStartLevel(index);
+  game::setStartLevel(w.world, index);
   ASSERT_TRUE(w.world.loadSceneNow("GamePlay"));
   eng::SceneObject* hub = game::findHub(w.world);
   ASSERT_NE(hub, nullptr);

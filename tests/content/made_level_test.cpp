@@ -112,7 +112,7 @@ TEST_F(MadeLevel, PlaysInThePlaySceneWithoutChangingTheListedLevel) {
   LevelPlan p = newPlan("Plays", 1);
   p.creatures.push_back({8, 6});
   ASSERT_TRUE(world.loadSceneNow("Menu"));
-  game::SaveData* data = game::SaveData::gameData.get();
+  game::SaveData* data = game::SaveData::of(world);
   ASSERT_NE(data, nullptr);
   data->curLev = 4;
   std::string why;

@@ -40,7 +40,6 @@ struct MenuScene : ::testing::Test {
     game::registerGameTypes();
     platform::setDataDir(dir.path());
     platform::setDateOverride("20261224");
-    game::clearStartLevel();
     installEngineSystems(world, EngineOptions{});
     input = Input::of(world);
     content::installSceneBuilder(world);
@@ -91,7 +90,7 @@ struct MenuScene : ::testing::Test {
     release(p);
   }
   float cameraX() { return at("/MenuCamera").localPosition().x; }
-  game::SaveData& data() { return *game::SaveData::gameData; }
+  game::SaveData& data() { return *game::SaveData::of(world); }
 };
 
 const char* kPager = "/LevelSelectCanvas/Viewport/Pager";
@@ -263,9 +262,10 @@ TEST_F(MenuScene, SettingsSlidersChangeTheStoredVolumesOnlyWhileHeld) {
   content::installSceneBuilder(again);
   ASSERT_TRUE(again.loadSceneNow("Menu"));
   again.frame(1.0f / 60);
-  ASSERT_TRUE(game::SaveData::gameData);
-  EXPECT_FLOAT_EQ(game::SaveData::gameData->musicVol, 0.6f);
-  EXPECT_FLOAT_EQ(game::SaveData::gameData->sfxVol, sfx);
+  const game::SaveData* data = game::SaveData::of(again);
+  ASSERT_TRUE(data);
+  EXPECT_FLOAT_EQ(data->musicVol, 0.6f);
+  EXPECT_FLOAT_EQ(data->sfxVol, sfx);
   again.clear();
 }
 

@@ -30,7 +30,7 @@ namespace {
 struct PlayLevel : ::testing::TestWithParam<int>, ContentWorld {};
 
 TEST_P(PlayLevel, StartsWithThePlayerOnTheGroundAndEveryWobbletWaiting) {
-  game::setStartLevel(GetParam());
+  game::setStartLevel(world, GetParam());
   ASSERT_TRUE(world.loadSceneNow("GamePlay"));
   eng::SceneObject* hub = game::findHub(world);
   ASSERT_NE(hub, nullptr);
@@ -93,7 +93,7 @@ TEST(PlayLevelSky, TheSunShinesUnderTheSkyAndNotInACave) {
     for (std::size_t i = 0; i < lm->level.size(); ++i)
       if (lm->level[i] && lm->level[i]->name() == c.level) index = static_cast<int>(i);
     ASSERT_GE(index, 0) << "not in the level list";
-    game::setStartLevel(index);
+    game::setStartLevel(w.world, index);
     ASSERT_TRUE(w.world.loadSceneNow("GamePlay"));
     w.world.frame(1.0f / 60);
     const eng::SceneObject* sun = game::findHub(w.world)->findChild("Sun");

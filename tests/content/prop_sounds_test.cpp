@@ -37,7 +37,7 @@ TEST(PropSoundsInLevels, ThePropsThatMoveByThemselvesAreHeard) {
     ContentWorld w;
     int index = -1;
     {
-      game::setStartLevel(0);
+      game::setStartLevel(w.world, 0);
       ASSERT_TRUE(w.world.loadSceneNow("GamePlay"));
       const auto* lm = w.world.findByPath("/LevelManager")->find<game::LevelManager>();
       ASSERT_NE(lm, nullptr);

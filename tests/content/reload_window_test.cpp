@@ -37,7 +37,7 @@ TEST_F(ReloadWindow, IsSizedToItsControlsAndKeepsTheMenuControlInsideTheFrame) {
                         {5, true, {0, -254.5f, 0}},
                         {12, true, {0, -254.5f, 0}}};
   for (const Case& c : cases) {
-    game::SaveData::gameData->diamonds = c.diamonds;
+    game::SaveData::of(world)->diamonds = c.diamonds;
     gm()->reloadLevel->setActive(true);
     world.time().setTimeScale(0);
     frames(2);

@@ -36,7 +36,6 @@ namespace {
 void resetGlobals() {
   eng::platform::setDataDir("");
   eng::platform::setDateOverride("");
-  game::clearStartLevel();
 }
 
 // Runs `fn` with standard output sent nowhere (the session prints its summary line).
@@ -55,8 +54,8 @@ void quietly(const std::function<void()>& fn) {
   }
 }
 
-std::string currentSave() {
-  const game::SaveData* s = game::SaveData::gameData.get();
+std::string currentSave(const eng::World& world) {
+  const game::SaveData* s = game::SaveData::of(world);
   if (!s) return "missing";
   game::PlayerData d;
   d.diamonds = s->diamonds;
@@ -192,7 +191,7 @@ Expected playScripted(const Plan& plan, const std::string& dataDir, const std::s
       }
     const bool more = s->frame();
     frame = next;
-    const std::string now = currentSave();
+    const std::string now = currentSave(s->world());
     if (now != e.saves.back()) {
       e.saves.push_back(now);
       e.changeFrames.push_back(frame);

@@ -257,7 +257,6 @@ std::vector<std::string> Check::run() {
   const std::string dir = ::mkdtemp(tmpl) ? tmpl : "";
   eng::platform::setDataDir(dir);
   eng::platform::setDateOverride("20261224");
-  game::clearStartLevel();
 
   world_ = std::make_unique<eng::World>();
   eng::content::installSceneBuilder(*world_);
@@ -356,7 +355,7 @@ std::vector<std::string> Check::run() {
   // The player's hit: time stands still and the reload window shows (without a real hit, so
   // the level stays as it is for the next stops).
   for (int diamonds : {0, 5}) {
-    game::SaveData::gameData->diamonds = diamonds;
+    game::SaveData::of(*world_)->diamonds = diamonds;
     gm->reloadLevel->setActive(true);
     world_->time().setTimeScale(0);
     frames(10);

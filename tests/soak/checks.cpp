@@ -58,9 +58,9 @@ std::string DiamondWatch::afterFrame(int diamonds, bool floored) {
   return "";
 }
 
-game::PlayerData savedValues() {
+game::PlayerData savedValues(const eng::World& world) {
   game::PlayerData d;
-  if (const game::SaveData* s = game::SaveData::gameData.get()) {
+  if (const game::SaveData* s = game::SaveData::of(world)) {
     d.lastCheckDate = s->lastCheckDate;
     d.diamonds = s->diamonds;
     d.musicVol = s->musicVol;

@@ -31,8 +31,8 @@ class DiamondWatch {
   int lowest_ = 0;
 };
 
-// The game data's six saved values as they stand now.
-game::PlayerData savedValues();
+// The world's game data's six saved values as they stand now.
+game::PlayerData savedValues(const eng::World& world);
 
 // Reads and decodes the save file at `path`; "" when it is whole, else the reason.
 std::string readSave(const std::string& path, game::PlayerData& out);

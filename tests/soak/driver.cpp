@@ -135,7 +135,7 @@ void Driver::restartApp() {
   if (chance(0.5)) date_ = eng::date::addDays(date_, chance(0.8) ? 1 : rng_.range(2, 40));
   eng::platform::setDateOverride(date_);
   startApp();
-  const game::PlayerData loaded = savedValues();
+  const game::PlayerData loaded = savedValues(*world_);
   if (unreadable.empty() && !sameValues(loaded, onDisk))
     fail("restart", "after a restart the game data holds " + describe(loaded) + ", the file held " +
                         describe(onDisk));
@@ -259,7 +259,7 @@ void Driver::forceScene() {
     world_->loadScene("Menu");
     return;
   }
-  if (game::SaveData* data = game::SaveData::gameData.get()) {
+  if (game::SaveData* data = game::SaveData::of(*world_)) {
     const int n = std::max(levelCount_, 1);
     data->curLev = chance(0.92) ? rng_.range(0, n) : (chance(0.5) ? n : -1);
   }
@@ -347,7 +347,7 @@ void Driver::actOnAdverts() {
     ++counts_["advertClosed"];
   }
   if (chance(0.0015))
-    if (game::SaveData* data = game::SaveData::gameData.get())
+    if (game::SaveData* data = game::SaveData::of(*world_))
       if (auto* ra = data->object().find<game::RewardedAds>()) {
         ra->WatchAd();
         ++counts_["advertRequests"];
@@ -416,12 +416,12 @@ void Driver::check() {
   int chain = 0;
   if (const std::string bad = checkChain(*world_, chain); !bad.empty()) fail("chain", bad);
   longestChain_ = std::max(longestChain_, chain);
-  if (const game::SaveData* data = game::SaveData::gameData.get()) {
+  if (const game::SaveData* data = game::SaveData::of(*world_)) {
     const bool floored = hubComponent<game::GameMaster>(*world_) != nullptr;
     if (const std::string bad = diamonds_.afterFrame(data->diamonds, floored); !bad.empty())
       fail("diamonds", bad);
     prevValues_ = lastValues_;
-    lastValues_ = savedValues();
+    lastValues_ = savedValues(*world_);
     if (!haveValues_) prevValues_ = lastValues_;
     haveValues_ = true;
   } else {

@@ -230,7 +230,6 @@ class Run {
   }
   ~Run() {
     world_.reset();
-    game::clearStartLevel();
     eng::platform::setDataDir("");
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
@@ -265,7 +264,7 @@ Result check(int level, const std::string& name, const layoutcheck::Screen& scre
   auto banner = eng::platform::Ads::of(w)->network().createBanner(
       "spawn-view", eng::platform::AdSize::SmartBanner, eng::platform::AdPosition::Top);
   if (banner) banner->load({});
-  game::setStartLevel(level);
+  game::setStartLevel(w, level);
   if (!w.loadSceneNow("GamePlay")) return {where + "the play scene does not load", {}};
   auto* gm = game::levelController(w);
   const auto* onScreen = w.findComponent<game::OnScreenControls>();

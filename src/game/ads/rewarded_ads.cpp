@@ -106,7 +106,7 @@ void RewardedAds::HandleRewardedAdClosed() {
 void RewardedAds::HandleUserEarnedReward(const Reward& reward) {
   if (GameMaster* gm = levelController(world())) {
     if (gm->requestReward) {
-      if (SaveData* data = SaveData::gameData.get()) data->diamonds += kRewardDiamonds;
+      if (SaveData* data = SaveData::of(world())) data->diamonds += kRewardDiamonds;
       // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::string.
       if (eng::SceneObject* added = diamondsAdded.get())
         DiamondsAdded::show(*added, std::string("+").append(std::to_string(kRewardDiamonds)), true);

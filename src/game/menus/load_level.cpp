@@ -24,7 +24,7 @@ void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
 
 void LoadLevel::Level() {
   if (auto* made = making::PlayedLevel::find(world())) made->stop();
-  if (SaveData* data = SaveData::gameData.get()) data->curLev = curLev;
+  if (SaveData* data = SaveData::of(world())) data->curLev = curLev;
   world().loadScene("GamePlay");
 }
 

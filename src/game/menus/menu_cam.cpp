@@ -84,7 +84,7 @@ void MenuCam::onStep() {
   if (ls) glideTo(kLevelSelectX, dt);
   if (menu) glideTo(kMenuX, dt);
   if (settings) {
-    if (SaveData* data = SaveData::gameData.get()) {
+    if (SaveData* data = SaveData::of(world())) {
       syncSlider(musicVol.get(), musicVolSlider, data->musicVol);
       syncSlider(sfxVol.get(), sfxVolSlider, data->sfxVol);
     }

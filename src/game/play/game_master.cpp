@@ -96,7 +96,7 @@ void GameMaster::onEnable() { reset(); }
 
 void GameMaster::reset() {
   secondPlay = false;
-  if (eng::AudioSource* music = gameMusic())
+  if (eng::AudioSource* music = gameMusic(world()))
     if (!music->isPlaying()) music->play();
   sfxVolSlider = false;
   fadeMusic = false;
@@ -139,7 +139,7 @@ void GameMaster::spawn() {
 void GameMaster::onFrame() {
   musicStep();
   if (!shown(reloadLevel)) pauseStep();
-  SaveData* data = SaveData::gameData.get();
+  SaveData* data = SaveData::of(world());
   if (data && data->diamonds <= 0) data->diamonds = 0;
   if (shown(reloadLevel)) reloadWindowStep();
   if (shown(levelCompleteWin)) countingStep();
@@ -168,8 +168,8 @@ void GameMaster::musicStep() {
       unfadeDue = due;
     }
   }
-  eng::AudioSource* music = gameMusic();
-  const SaveData* data = SaveData::gameData.get();
+  eng::AudioSource* music = gameMusic(world());
+  const SaveData* data = SaveData::of(world());
   if (!music || !data) return;
   const float dt = world().time().deltaTime();
   music->volume = fadeMusic ? eng::approach(music->volume, data->musicVol * 0.25f, dt, 15)
@@ -177,8 +177,8 @@ void GameMaster::musicStep() {
 }
 
 void GameMaster::pauseStep() {
-  SaveData* data = SaveData::gameData.get();
-  eng::AudioSource* music = gameMusic();
+  SaveData* data = SaveData::of(world());
+  eng::AudioSource* music = gameMusic(world());
   if (pauseGame) {
     // A slider writes the saved volume only while it is held, and shows it otherwise.
     if (data) {
@@ -217,7 +217,7 @@ void GameMaster::SFXVolUp() { sfxVolSlider = false; }
 int GameMaster::levelNumber() const {
   if (const eng::SceneObject* o = levelManager.get())
     if (const LevelManager* lm = o->find<LevelManager>()) return lm->curLev;
-  const SaveData* data = SaveData::gameData.get();
+  const SaveData* data = SaveData::of(world());
   return data ? data->curLev : 0;
 }
 
@@ -300,7 +300,7 @@ void GameMaster::countingStep() {
   diamondsRewarded = secondPlay ? recordReward() : kBaseReward;
   const int a = diamondsRewarded;
   if (rewardMult) {
-    if (SaveData* data = SaveData::gameData.get()) data->diamonds += mult * (a + bonusDiamond);
+    if (SaveData* data = SaveData::of(world())) data->diamonds += mult * (a + bonusDiamond);
     const std::string text = "+" + std::to_string(mult * (bonusDiamond + diamondsRewarded));
     showDiamondsAdded(text, true);
     if (eng::Text* t = addedTxt.get()) t->text = text;
@@ -317,7 +317,7 @@ void GameMaster::showDiamondsAdded(const std::string& text, bool gain) {
 void GameMaster::creditOnLeaving() {
   if (addedDiamonds) return;
   diamondsRewarded = secondPlay ? recordReward() : kBaseReward;
-  if (SaveData* data = SaveData::gameData.get()) data->diamonds += bonusDiamond + diamondsRewarded;
+  if (SaveData* data = SaveData::of(world())) data->diamonds += bonusDiamond + diamondsRewarded;
   const std::string text = "+" + std::to_string(bonusDiamond + diamondsRewarded);
   showDiamondsAdded(text, true);
   if (eng::Text* t = addedTxt.get()) t->text = text;
@@ -349,7 +349,7 @@ const char* GameMaster::leavingScene() {
 }
 
 bool GameMaster::advanceLevel() {
-  SaveData* data = SaveData::gameData.get();
+  SaveData* data = SaveData::of(world());
   if (!data || making::playedLevel(world())) return false;
   if (const eng::SceneObject* o = levelManager.get())
     if (const LevelManager* lm = o->find<LevelManager>())
@@ -383,7 +383,7 @@ void GameMaster::Menu() {
 }
 
 void GameMaster::reloadWindowStep() {
-  const SaveData* data = SaveData::gameData.get();
+  const SaveData* data = SaveData::of(world());
   if (!data) return;
   // Below the price only the advert is offered, in the paid restart's place.
   const bool affordable = data->diamonds >= kRestartPrice;
@@ -394,24 +394,24 @@ void GameMaster::reloadWindowStep() {
 
 void GameMaster::ReloadScene() {
   world().loadScene(world().activeSceneName());
-  if (SaveData* data = SaveData::gameData.get()) data->diamonds -= kRestartPrice;
+  if (SaveData* data = SaveData::of(world())) data->diamonds -= kRestartPrice;
   const std::string price = "-" + std::to_string(kRestartPrice);
   showDiamondsAdded(price, false);
   // This scene's text goes with the load at the end of the frame: the restarted level shows it.
-  if (SaveData* data = SaveData::gameData.get())
+  if (SaveData* data = SaveData::of(world()))
     if (CarriedCredit* carried = data->object().find<CarriedCredit>())
       carried->carry(diamondsAdded.get(), price, false);
   world().time().setTimeScale(1);
 }
 
 void GameMaster::RequestReward() {
-  if (SaveData* data = SaveData::gameData.get())
+  if (SaveData* data = SaveData::of(world()))
     if (RewardedAds* ads = data->object().find<RewardedAds>()) ads->WatchAd();
   requestReward = true;
 }
 
 void GameMaster::RequestRewardX2() {
-  if (SaveData* data = SaveData::gameData.get())
+  if (SaveData* data = SaveData::of(world()))
     if (RewardedAds* ads = data->object().find<RewardedAds>()) ads->WatchAd();
   requestRewardX2 = true;
 }

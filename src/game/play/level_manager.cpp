@@ -17,7 +17,7 @@ void LevelManager::describe(eng::TypeBuilder<LevelManager>& t) {
 }
 
 void LevelManager::onEnable() {
-  if (SaveData::gameData) curLev = SaveData::gameData->curLev;
+  if (const SaveData* data = SaveData::of(world())) curLev = data->curLev;
   if (const making::PlayedLevel* made = making::playedLevel(world())) {
     build(*made->level());
     return;

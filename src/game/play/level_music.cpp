@@ -9,7 +9,7 @@ namespace game {
 void LevelMusic::describe(eng::TypeBuilder<LevelMusic>& t) { t.field("music", &LevelMusic::music); }
 
 void LevelMusic::onCreate() {
-  eng::AudioSource* source = gameMusic();
+  eng::AudioSource* source = gameMusic(world());
   if (!source || !music) return;
   if (source->clip == music && source->isPlaying()) return;
   source->clip = music;

@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 void addSummary(eng::World& world, nlohmann::json& out) {
-  const SaveData* data = SaveData::gameData.get();
+  const SaveData* data = SaveData::of(world);
   out["level"] = data ? nlohmann::json(data->curLev) : nlohmann::json(nullptr);
   out["diamonds"] = data ? nlohmann::json(data->diamonds) : nlohmann::json(nullptr);
   const eng::SceneObject* hubObj = findHub(world);
@@ -99,7 +99,7 @@ std::string playCode(eng::World& world, const std::string& code) {
 }  // namespace
 
 void installRunHooks() {
-  eng::runHooks().startLevel = [](int level) { setStartLevel(level); };
+  eng::runHooks().startLevel = setStartLevel;
   eng::runHooks().playCode = playCode;
   eng::runHooks().summary = addSummary;
 }

@@ -13,14 +13,14 @@ void SFXVol::describe(eng::TypeBuilder<SFXVol>&) {}
 void SFXVol::onCreate() {
   gameMaster.reset(findHub(world()));
   aSource.reset(object().find<eng::AudioSource>());
-  const SaveData* data = SaveData::gameData.get();
+  const SaveData* data = SaveData::of(world());
   if (eng::AudioSource* source = aSource.get(); source && data) source->volume = data->sfxVol;
 }
 
 void SFXVol::onFrame() {
   const GameMaster* gm = gameMaster.find<GameMaster>();
   if (!gm || !gm->pauseGame) return;
-  const SaveData* data = SaveData::gameData.get();
+  const SaveData* data = SaveData::of(world());
   if (eng::AudioSource* source = aSource.get(); source && data) source->volume = data->sfxVol;
 }
 

@@ -34,7 +34,7 @@ static void setPulsing(eng::SceneObject* o, bool on) {
 void DailyReward::setClaimPulsing(bool on) { setPulsing(claim.get(), on); }
 
 void DailyReward::onFirstFrame() {
-  SaveData* data = SaveData::gameData.get();
+  SaveData* data = SaveData::of(world());
   if (!data) return;  // no game data in this scene: nothing to check against
   const std::string today = eng::platform::localDate();
   eng::SceneObject& win = object();
@@ -69,7 +69,7 @@ void DailyReward::onFirstFrame() {
 }
 
 void DailyReward::showDay() {
-  const SaveData* data = SaveData::gameData.get();
+  const SaveData* data = SaveData::of(world());
   const int k = data ? data->dailyStreak : 0;
   eng::SceneObject* days[5] = {day1.get(), day2.get(), day3.get(), day4.get(), day5.get()};
   if (k >= 1 && k <= 5) {
@@ -93,7 +93,7 @@ void DailyReward::ClaimReward() {
     if (auto* t = added->find<eng::Text>())
       t->text = std::string("+").append(std::to_string(rewardInt));
   }
-  if (SaveData* data = SaveData::gameData.get()) data->diamonds += rewardInt;
+  if (SaveData* data = SaveData::of(world())) data->diamonds += rewardInt;
   invoke(&DailyReward::Claim, 1.5f);
   hideClaimBtn = true;
   setClaimPulsing(false);
@@ -101,7 +101,7 @@ void DailyReward::ClaimReward() {
 
 void DailyReward::onStep() {
   const float dt = world().time().deltaTime();
-  if (const SaveData* data = SaveData::gameData.get())
+  if (const SaveData* data = SaveData::of(world()))
     if (eng::Text* t = diamonds.get()) t->text = std::to_string(data->diamonds);
   if (hideClaimBtn) {
     if (eng::SceneObject* r = rewardClaimed.get()) {

@@ -4,12 +4,11 @@
 #include "engine/core/reflect.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs.h"
+#include "game/progress/game_data.h"
 #include "game/progress/save_file.h"
 #include "game/progress/start_level.h"
 
 namespace game {
-
-eng::Ref<SaveData> SaveData::gameData;
 
 void SaveData::describe(eng::TypeBuilder<SaveData>& t) {
   t.field("curLev", &SaveData::curLev)
@@ -26,16 +25,25 @@ SaveData::~SaveData() = default;
 
 eng::AudioSource* SaveData::music() const { return object().find<eng::AudioSource>(); }
 
-eng::AudioSource* gameMusic() { return SaveData::gameData ? SaveData::gameData->music() : nullptr; }
+SaveData* SaveData::of(const eng::World& world) {
+  const GameData* g = world.system<GameData>();
+  return g ? g->registered.get() : nullptr;
+}
+
+eng::AudioSource* gameMusic(const eng::World& world) {
+  const SaveData* data = SaveData::of(world);
+  return data ? data->music() : nullptr;
+}
 
 void SaveData::onCreate() {
-  if (!gameData) {
+  GameData& game = GameData::of(world());
+  if (!game.registered) {
     // Only a root survives scene loads, so the game data object becomes one.
     if (object().parent()) object().setParent(nullptr, true);
     object().setOutliveLoads(true);
-    gameData = this;
+    game.registered = this;
     applyStartLevel(*this);
-  } else if (gameData.get() != this) {
+  } else if (game.registered.get() != this) {
     world().destroy(object());
   }
 }

@@ -8,22 +8,24 @@
 
 namespace eng {
 class AudioSource;
-}
+class World;
+}  // namespace eng
 
 namespace game {
 
 class SaveFile;
 
-// The game data: progress values that live for the whole run. The first instance registers
-// itself as `gameData` and its object survives scene loads; later copies remove themselves.
+// The game data: progress values that live for the whole run. The first instance in a world
+// registers itself as the world's game data (GameData) and its object survives scene loads;
+// later copies remove themselves.
 // Reads the save file when enabled and writes it every frame.
 class SaveData final : public eng::Component {
  public:
   static constexpr const char* kTypeName = "SaveData";
   static void describe(eng::TypeBuilder<SaveData>& t);
 
-  // The registered instance; empty until one registers (and again once it is destroyed).
-  static eng::Ref<SaveData> gameData;
+  // The world's registered instance; null until one registers (and again once it is destroyed).
+  static SaveData* of(const eng::World& world);
 
   int curLev = 0;
   float musicVol = 0;
@@ -50,7 +52,7 @@ class SaveData final : public eng::Component {
   PlayerData record_;  // reused by every frame's write
 };
 
-// The music source of the registered game data, or null.
-eng::AudioSource* gameMusic();
+// The music source of the world's game data, or null.
+eng::AudioSource* gameMusic(const eng::World& world);
 
 }  // namespace game

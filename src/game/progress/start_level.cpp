@@ -1,27 +1,19 @@
 #include "game/progress/start_level.h"
 
-#include <optional>
-
+#include "game/progress/game_data.h"
 #include "game/progress/save_data.h"
 
 namespace game {
 
-namespace {
-std::optional<int>& pendingLevel() {
-  static std::optional<int> level;
-  return level;
+void setStartLevel(eng::World& world, int level) {
+  GameData& game = GameData::of(world);
+  game.startLevel = level;
+  if (SaveData* data = game.registered.get()) applyStartLevel(*data);
 }
-}  // namespace
-
-void setStartLevel(int level) {
-  pendingLevel() = level;
-  if (SaveData::gameData) applyStartLevel(*SaveData::gameData);
-}
-
-void clearStartLevel() { pendingLevel().reset(); }
 
 void applyStartLevel(SaveData& data) {
-  if (pendingLevel()) data.curLev = *pendingLevel();
+  const GameData& game = GameData::of(data.world());
+  if (game.startLevel) data.curLev = *game.startLevel;
 }
 
 }  // namespace game

@@ -1,15 +1,17 @@
 #pragma once
-// The level chosen on the command line (--level N), handed to the game data when it registers.
+// The level chosen on the command line (--level N) or by a replay, handed to the world's game
+// data when it registers.
+
+namespace eng {
+class World;
+}
 
 namespace game {
 
 class SaveData;
 
-// Sets the game data's curLev now if it is registered, and when it registers otherwise.
-void setStartLevel(int level);
-
-// Forgets the chosen level: the game data keeps its authored curLev.
-void clearStartLevel();
+// Sets the world's game data's curLev now if it is registered, and when it registers otherwise.
+void setStartLevel(eng::World& world, int level);
 
 // Applied by SaveData as it registers.
 void applyStartLevel(SaveData& data);

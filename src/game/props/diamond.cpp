@@ -44,7 +44,7 @@ void Diamond::onFrame() {
     snd->pitch = world().random().range(1.5f, 2.2f);
     snd->play();
   }
-  if (SaveData* data = SaveData::gameData.get()) data->diamonds += 1;
+  if (SaveData* data = SaveData::of(world())) data->diamonds += 1;
   placeSpark(world(), spark, object());
   collectDiamond = false;
   world().destroy(object());

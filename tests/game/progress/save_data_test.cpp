@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/durable_file.h"
+#include "engine/platform/temp_dir.h"
 #include "game/play/game_master.h"
 #include "game/play/play_fixture.h"
 #include "game/progress/save_file.h"
@@ -22,15 +23,12 @@ using game::SaveData;
 // Every scene of this world holds its own game data object, as the shipped scenes do; "GamePlay"
 // also holds a hub with a level controller.
 struct GameDataTest : ::testing::Test {
-  fs::path dir;
+  TempDir dir;  // outlives the world, whose store closes in it
   eng::World world;
   int built = 0;
 
   GameDataTest() {
-    std::string tmpl = (fs::temp_directory_path() / "tumbix-gamedata-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    eng::platform::setDataDir(dir.string());
-    game::clearStartLevel();
+    eng::platform::setDataDir(dir.path());
     world.setSceneBuilder([this](eng::World& w, const std::string& scene) {
       eng::SceneObject& data = w.createDeferred("GameData");
       auto& save = data.add<SaveData>();
@@ -51,7 +49,6 @@ struct GameDataTest : ::testing::Test {
   ~GameDataTest() override {
     world.clear();
     eng::platform::setDataDir("");
-    fs::remove_all(dir);
   }
   int gameDataObjects() const {
     int n = 0;
@@ -62,14 +59,14 @@ struct GameDataTest : ::testing::Test {
   game::PlayerData fileValues() {
     eng::platform::DurableFile::flushAll();
     game::PlayerData d;
-    EXPECT_EQ(game::SaveFile(dir.string()).read(d).outcome, game::SaveRead::Loaded);
+    EXPECT_EQ(game::SaveFile(dir.path()).read(d).outcome, game::SaveRead::Loaded);
     return d;
   }
 };
 
 TEST_F(GameDataTest, TheFirstGameDataOutlivesLoadsAndLaterCopiesRemoveThemselves) {
   ASSERT_TRUE(world.loadSceneNow("Menu"));
-  SaveData* first = SaveData::gameData.get();
+  SaveData* first = SaveData::of(world);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->object().outliveLoads());
   eng::AudioSource* music = first->music();
@@ -80,7 +77,7 @@ TEST_F(GameDataTest, TheFirstGameDataOutlivesLoadsAndLaterCopiesRemoveThemselves
     world.frame(0.02f);  // the load at the end of this frame
     world.frame(0.02f);
     EXPECT_EQ(gameDataObjects(), 1) << scene;
-    EXPECT_EQ(SaveData::gameData.get(), first) << scene;
+    EXPECT_EQ(SaveData::of(world), first) << scene;
     EXPECT_EQ(first->music(), music);
     EXPECT_EQ(first->diamonds, 42);
   }
@@ -89,7 +86,7 @@ TEST_F(GameDataTest, TheFirstGameDataOutlivesLoadsAndLaterCopiesRemoveThemselves
 
 TEST_F(GameDataTest, MusicStopsWithinAFrameOutsideThePlayScene) {
   ASSERT_TRUE(world.loadSceneNow("GamePlay"));
-  eng::AudioSource* music = game::gameMusic();
+  eng::AudioSource* music = game::gameMusic(world);
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->isPlaying()) << "the level controller starts it when enabled";
   for (int i = 0; i < 30; ++i) world.frame(0.02f);
@@ -113,13 +110,13 @@ TEST_F(GameDataTest, ReadsTheFileWhenEnabledAndWritesItEveryFrame) {
   saved.curDate = std::nullopt;
   saved.dailyStreak = 3;
   {
-    game::SaveFile file(dir.string());
+    game::SaveFile file(dir.path());
     ASSERT_TRUE(file.write(saved));
     ASSERT_TRUE(file.flush());
   }
 
   ASSERT_TRUE(world.loadSceneNow("Menu"));
-  SaveData& d = *SaveData::gameData;
+  SaveData& d = *SaveData::of(world);
   EXPECT_EQ(d.diamonds, 77);
   EXPECT_EQ(d.musicVol, 0.25f);
   EXPECT_EQ(d.sfxVol, 0.75f);
@@ -141,7 +138,7 @@ TEST_F(GameDataTest, ReadsTheFileWhenEnabledAndWritesItEveryFrame) {
 
 TEST_F(GameDataTest, WithoutAFileTheAuthoredValuesStandAndTheFirstFrameWritesThem) {
   ASSERT_TRUE(world.loadSceneNow("Menu"));
-  EXPECT_EQ(SaveData::gameData->diamonds, 10);
+  EXPECT_EQ(SaveData::of(world)->diamonds, 10);
   EXPECT_FALSE(fs::exists(dir / "Tumbix.tbx"));
   world.frame(0.02f);
   const game::PlayerData d = fileValues();
@@ -151,12 +148,29 @@ TEST_F(GameDataTest, WithoutAFileTheAuthoredValuesStandAndTheFirstFrameWritesThe
 }
 
 TEST_F(GameDataTest, TheCommandLineLevelReplacesTheAuthoredOne) {
-  game::setStartLevel(2);
+  game::setStartLevel(world, 2);
   ASSERT_TRUE(world.loadSceneNow("Menu"));
-  EXPECT_EQ(SaveData::gameData->curLev, 2);
-  game::setStartLevel(0);  // once registered, the value goes straight in
-  EXPECT_EQ(SaveData::gameData->curLev, 0);
-  game::clearStartLevel();
+  EXPECT_EQ(SaveData::of(world)->curLev, 2);
+  game::setStartLevel(world, 0);  // once registered, the value goes straight in
+  EXPECT_EQ(SaveData::of(world)->curLev, 0);
+}
+
+// A second world in the same process registers game data of its own and keeps its own start
+// level: neither removes nor changes the other's.
+TEST_F(GameDataTest, EachWorldRegistersItsOwnGameData) {
+  game::setStartLevel(world, 2);
+  ASSERT_TRUE(world.loadSceneNow("Menu"));
+  eng::World other;
+  eng::SceneObject& obj = other.create("GameData");
+  SaveData& theirs = obj.add<SaveData>();
+  EXPECT_EQ(SaveData::of(other), &theirs);
+  EXPECT_FALSE(obj.destroyed());
+  EXPECT_EQ(theirs.curLev, 0) << "the first world's start level is its own";
+  ASSERT_NE(SaveData::of(world), nullptr);
+  EXPECT_EQ(SaveData::of(world)->curLev, 2);
+  other.clear();
+  EXPECT_EQ(SaveData::of(other), nullptr);
+  EXPECT_NE(SaveData::of(world), nullptr);
 }
 
 }  // namespace
