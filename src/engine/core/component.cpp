@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/detail/world_core.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -16,7 +17,7 @@ World& Component::world() const { return object_->world(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) object_->world().noteChange();
+  if (object_) object_->world().core().noteChange();
   if (!object_ || removed_ || !object_->hooksLive_ || object_->destroyed_) return;
   if (enabled && object_->activeInHierarchy_ && created_ && !enabledHookRan_) {
     enabledHookRan_ = true;

@@ -11,6 +11,9 @@
 namespace eng {
 
 class World;
+namespace detail {
+class WorldCore;
+}
 class SceneObject;
 
 // Behaviour attached to a scene object. Override only the hooks a type needs.
@@ -68,6 +71,7 @@ class Component : public Lifetime {
 
   friend class SceneObject;
   friend class World;
+  friend class detail::WorldCore;
   friend struct Wait;
 
   struct RoutineSlot {

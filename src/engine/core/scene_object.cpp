@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/detail/world_core.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -21,7 +22,7 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  world_->noteChange();
+  world_->core().noteChange();
   if (now) {
     activateComponents();
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->updateHierarchyActive(true);
@@ -39,7 +40,7 @@ void SceneObject::activateComponents() {
     if (c->removed_ || !activeInHierarchy_ || destroyed_) continue;
     if (!c->created_) {
       c->created_ = true;
-      world_->noteChange();
+      world_->core().noteChange();
       c->onCreate();
     }
     if (c->enabled_ && !c->enabledHookRan_ && activeInHierarchy_ && !destroyed_) {
@@ -66,12 +67,12 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   const Vec3 worldPos = position();
   const Vec3 worldScale = lossyScale();
   const Vec3 worldEuler{0, 0, worldAngleZ()};
-  auto& oldList = parent_ ? parent_->children_ : world_->roots_;
+  auto& oldList = parent_ ? parent_->children_ : world_->core().roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
-  world_->noteStructureChange();
+  world_->core().noteStructureChange();
   moved();
-  (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  (parent_ ? parent_->children_ : world_->core().roots_).push_back(this);
   if (keepWorld) {
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -110,8 +111,8 @@ Mat3 SceneObject::worldRotation() const {
 }
 
 void SceneObject::moved() {
-  movedAt_ = ++world_->transformClock_;
-  world_->noteChange();
+  movedAt_ = ++world_->core().transformClock_;
+  world_->core().noteChange();
 }
 
 bool SceneObject::unchangedSince(std::uint64_t stamp) const {
@@ -124,7 +125,7 @@ float SceneObject::worldAngleZ() const {
   if (!parent_) return localEuler_.z + 0.0f;
   if (!angleAt_ || !unchangedSince(angleAt_)) {
     worldAngle_ = localEuler_.z + parent_->worldAngleZ();
-    angleAt_ = world_->transformClock_;
+    angleAt_ = world_->core().transformClock_;
   }
   return worldAngle_;
 }
@@ -134,7 +135,7 @@ Vec3 SceneObject::lossyScale() const {
   if (!scaleAt_ || !unchangedSince(scaleAt_)) {
     const Vec3 p = parent_->lossyScale();
     worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-    scaleAt_ = world_->transformClock_;
+    scaleAt_ = world_->core().transformClock_;
   }
   return worldScale_;
 }
@@ -156,7 +157,7 @@ Vec3 SceneObject::position() const {
   if (!parent_) return localPosition_;
   if (!positionAt_ || !unchangedSince(positionAt_)) {
     worldPosition_ = parent_->transformPoint(localPosition_);
-    positionAt_ = world_->transformClock_;
+    positionAt_ = world_->core().transformClock_;
   }
   return worldPosition_;
 }
@@ -181,8 +182,8 @@ void SceneObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   ++componentsVersion_;
-  world_->noteStructureChange();
-  world_->registerComponent(ref);
+  world_->core().noteStructureChange();
+  world_->core().registerComponent(ref);
   if (hooksLive_ && activeInHierarchy_ && !destroyed_) {
     ref.created_ = true;
     ref.onCreate();
@@ -201,9 +202,9 @@ void SceneObject::removeComponent(Component& c) {
   }
   c.removed_ = true;
   ++componentsVersion_;
-  world_->noteStructureChange();
+  world_->core().noteStructureChange();
   c.stopAllRoutines();
-  world_->dirty_ = true;
+  world_->core().dirty_ = true;
 }
 
 std::string SceneObject::path() const {

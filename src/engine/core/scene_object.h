@@ -12,6 +12,9 @@
 namespace eng {
 
 class World;
+namespace detail {
+class WorldCore;
+}
 
 // A node of the scene graph: name, tag, active flag, parent and ordered children, a transform
 // and components. Created and owned by the World.
@@ -137,6 +140,7 @@ class SceneObject : public Lifetime {
 
  private:
   friend class World;
+  friend class detail::WorldCore;
   friend class Component;
   void attach(std::shared_ptr<Component> c, const TypeInfo& type);
   void updateHierarchyActive(bool parentActive);

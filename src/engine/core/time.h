@@ -2,6 +2,11 @@
 
 namespace eng {
 
+class World;
+namespace detail {
+class WorldCore;
+}
+
 // Game time. The clock is scaled game time; inside physics-step hooks it is the step's time
 // and the time step is the fixed step.
 class Time {
@@ -22,6 +27,7 @@ class Time {
 
  private:
   friend class World;
+  friend class detail::WorldCore;
   double clock_ = 0, stepClock_ = 0, accumulator_ = 0, fixedStep_ = 0.02;
   float dt_ = 0, realDt_ = 0, timeScale_ = 1;
   bool inStep_ = false;

@@ -1,21 +1,22 @@
 #include "engine/core/world.h"
 
+#include "engine/core/detail/world_core.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 
-namespace eng {
+namespace eng::detail {
 
-World::World() {
+WorldCore::WorldCore(World& world) : world_(world) {
   // Room for the delayed calls and routine waits of a busy level, so play does not grow it.
   timers_.reserve(256);
   dueTimers_.reserve(256);
 }
 
-World::~World() { clear(); }
-
-SceneObject& World::makeObject(std::string name, SceneObject* parent, bool live) {
-  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+SceneObject& WorldCore::makeObject(std::string name, SceneObject* parent, bool live) {
+  objects_.push_back(std::make_unique<SceneObject>(world_, std::move(name)));
   SceneObject& o = *objects_.back();
   o.order_ = ++order_;
   o.hooksLive_ = live;
@@ -25,15 +26,7 @@ SceneObject& World::makeObject(std::string name, SceneObject* parent, bool live)
   return o;
 }
 
-SceneObject& World::create(std::string name, SceneObject* parent) {
-  return makeObject(std::move(name), parent, true);
-}
-
-SceneObject& World::createDeferred(std::string name, SceneObject* parent) {
-  return makeObject(std::move(name), parent, false);
-}
-
-void World::activateTree(SceneObject& root) {
+void WorldCore::activateTree(SceneObject& root) {
   // Pre-order, object by object: each object's components get their create and enable hooks.
   // A hook may build and activate another tree: that inner pass gets a stack of its own.
   std::vector<SceneObject*> stack;
@@ -49,17 +42,17 @@ void World::activateTree(SceneObject& root) {
   if (stack.capacity() > activateStack_.capacity()) activateStack_.swap(stack);
 }
 
-SceneObject* World::instantiate(const Template& t, SceneObject* parent) {
+SceneObject* WorldCore::instantiate(const Template& t, SceneObject* parent) {
   SceneObject* o = reuse(t);
   if (!o) {
-    o = t.instantiate(*this);
+    o = t.instantiate(world_);
     if (o) o->pool_ = poolOf(t);
   }
   if (o && parent) o->setParent(parent, true);
   return o;
 }
 
-int World::poolOf(const Template& t) {
+int WorldCore::poolOf(const Template& t) {
   for (std::size_t i = 0; i < pools_.size(); ++i)
     if (pools_[i].from.get() == &t) return static_cast<int>(i);
   if (!t.prototype()) return -1;
@@ -69,7 +62,7 @@ int World::poolOf(const Template& t) {
   return static_cast<int>(pools_.size() - 1);
 }
 
-SceneObject* World::reuse(const Template& t) {
+SceneObject* WorldCore::reuse(const Template& t) {
   Pool* pool = nullptr;
   for (auto& p : pools_)
     if (p.from.get() == &t) pool = &p;
@@ -113,7 +106,7 @@ SceneObject* World::reuse(const Template& t) {
   return &o;
 }
 
-void World::prepareCopy(const Template& t) {
+void WorldCore::prepareCopy(const Template& t) {
   constexpr std::size_t kReady = 32;
   const int index = poolOf(t);
   if (index < 0) return;
@@ -125,11 +118,11 @@ void World::prepareCopy(const Template& t) {
   makeReadyCopy(index);
 }
 
-void World::makeReadyCopy(int index) {
+void WorldCore::makeReadyCopy(int index) {
   Pool& pool = pools_[static_cast<std::size_t>(index)];
   // Outside the world's lists, as a released copy waits; reuse sets it as a fresh one.
   const SceneObject& proto = *pool.from->prototype();
-  auto o = std::make_unique<SceneObject>(*this, proto.name_);
+  auto o = std::make_unique<SceneObject>(world_, proto.name_);
   o->pool_ = index;
   for (const auto& from : proto.components_) {
     std::shared_ptr<Component> c = from->type_->make();
@@ -140,7 +133,7 @@ void World::makeReadyCopy(int index) {
   pool.free.push_back(std::move(o));
 }
 
-bool World::keepForReuse(const SceneObject& obj) const {
+bool WorldCore::keepForReuse(const SceneObject& obj) const {
   if (obj.pool_ < 0 || !obj.children_.empty()) return false;
   // Only the components it was built with, none removed, each one that can be reset.
   const SceneObject* proto = pools_[static_cast<std::size_t>(obj.pool_)].from->prototype();
@@ -152,12 +145,12 @@ bool World::keepForReuse(const SceneObject& obj) const {
   return true;
 }
 
-void World::registerComponent(Component& c) {
+void WorldCore::registerComponent(Component& c) {
   c.order_ = ++order_;
   components_.push_back(&c);
 }
 
-void World::destroy(SceneObject& obj, float delay) {
+void WorldCore::destroy(SceneObject& obj, float delay) {
   if (obj.destroyed_) return;
   if (delay > 0) {
     delayedDestroy_.push_back({time_.clockExact() + delay, Ref<SceneObject>(&obj)});
@@ -175,7 +168,7 @@ void World::destroy(SceneObject& obj, float delay) {
   pendingDestroy_.push_back(&obj);
 }
 
-void World::flushDestroys() {
+void WorldCore::flushDestroys() {
   const double now = time_.clockExact();
   for (std::size_t i = 0; i < delayedDestroy_.size();) {
     if (delayedDestroy_[i].due <= now) {
@@ -203,7 +196,7 @@ void World::flushDestroys() {
   if (dirty_) compact();
 }
 
-void World::destroyNow(SceneObject& obj) {
+void WorldCore::destroyNow(SceneObject& obj) {
   // Children first, then detach from the parent, then release.
   while (!obj.children_.empty()) destroyNow(*obj.children_.back());
   if (obj.activeInHierarchy_) obj.deactivateComponents();
@@ -215,7 +208,7 @@ void World::destroyNow(SceneObject& obj) {
   releaseObject(obj);
 }
 
-void World::releaseObject(SceneObject& obj) {
+void WorldCore::releaseObject(SceneObject& obj) {
   const bool keep = keepForReuse(obj);
   ++obj.componentsVersion_;
   noteStructureChange();
@@ -240,7 +233,7 @@ void World::releaseObject(SceneObject& obj) {
   dirty_ = true;
 }
 
-void World::compact() {
+void WorldCore::compact() {
   dirty_ = false;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   for (auto& pool : pools_) {
@@ -263,69 +256,16 @@ void World::compact() {
   for (auto& [ord, c] : ordered) components_.push_back(c);
 }
 
-SceneObject* World::findWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
-  return nullptr;
-}
-
-std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
-  return out;
-}
-
-SceneObject* World::findByName(std::string_view name) const {
-  for (auto& o : objects_)
-    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
-  return nullptr;
-}
-
-SceneObject* World::findByPath(std::string_view path) const {
-  if (path.empty() || path[0] != '/') return nullptr;
-  path.remove_prefix(1);
-  const std::vector<SceneObject*>* level = &roots_;
-  SceneObject* cur = nullptr;
-  while (!path.empty()) {
-    const auto slash = path.find('/');
-    const std::string_view seg = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    SceneObject* next = nullptr;
-    if (!seg.empty() && seg[0] == '#') {
-      const std::size_t idx = std::strtoul(std::string(seg.substr(1)).c_str(), nullptr, 10);
-      if (idx < level->size()) next = (*level)[idx];
-    } else {
-      for (auto* o : *level)
-        if (!o->destroyed_ && o->name_ == seg) {
-          next = o;
-          break;
-        }
-    }
-    if (!next) return nullptr;
-    cur = next;
-    level = &cur->children_;
-  }
-  return cur;
-}
-
-std::size_t World::objectCount() const {
-  std::size_t n = 0;
-  for (auto& o : objects_)
-    if (o && !o->destroyed_) ++n;
-  return n;
-}
-
-void World::scheduleCall(Component& c, const OpInfo& op, float delay) {
+void WorldCore::scheduleCall(Component& c, const OpInfo& op, float delay) {
   timers_.push_back({time_.clockExact() + delay, ++timerSeq_, Ref<Component>(&c), &op, 0});
 }
 
-void World::scheduleRoutine(Component& c, std::uint64_t routineId, float delay) {
+void WorldCore::scheduleRoutine(Component& c, std::uint64_t routineId, float delay) {
   timers_.push_back(
       {time_.clockExact() + delay, ++timerSeq_, Ref<Component>(&c), nullptr, routineId});
 }
 
-void World::runTimers(double now) {
+void WorldCore::runTimers(double now) {
   // Only timers that existed when the pass began: a zero delay waits for the next pass.
   const std::uint64_t passSeq = timerSeq_;
   std::vector<Timer>& due = dueTimers_;  // frame() runs no pass inside another
@@ -353,7 +293,7 @@ void World::runTimers(double now) {
   due.clear();
 }
 
-void World::runFirstFrames() {
+void WorldCore::runFirstFrames() {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -363,7 +303,7 @@ void World::runFirstFrames() {
   }
 }
 
-void World::runHook(std::uint32_t hook, void (Component::*fn)()) {
+void WorldCore::runHook(std::uint32_t hook, void (Component::*fn)()) {
   // Components created during the pass wait for their first-frame hook next frame.
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -373,21 +313,21 @@ void World::runHook(std::uint32_t hook, void (Component::*fn)()) {
   }
 }
 
-void World::frame(float dtReal) {
+void WorldCore::frame(float dtReal) {
   ++time_.frames_;
   time_.realDt_ = dtReal;
   if (time_.held_) {
     time_.dt_ = 0;
-    eachSystem([&](System& s) { s.beginFrame(*this); });
-    eachSystem([&](System& s) { s.lateFrame(*this); });
-    eachSystem([&](System& s) { s.render(*this); });
+    eachSystem([&](System& s) { s.beginFrame(world_); });
+    eachSystem([&](System& s) { s.lateFrame(world_); });
+    eachSystem([&](System& s) { s.render(world_); });
     return;
   }
   const float dt = std::min(dtReal, 1.0f / 3.0f) * time_.timeScale_;
   time_.dt_ = dt;
   time_.clock_ += dt;
 
-  eachSystem([&](System& s) { s.beginFrame(*this); });
+  eachSystem([&](System& s) { s.beginFrame(world_); });
   runFirstFrames();
 
   time_.accumulator_ += dt;
@@ -396,7 +336,7 @@ void World::frame(float dtReal) {
     time_.stepClock_ += time_.fixedStep_;
     time_.inStep_ = true;
     runHook(kHookStep, &Component::onStep);
-    eachSystem([&](System& s) { s.physicsStep(*this, static_cast<float>(time_.fixedStep_)); });
+    eachSystem([&](System& s) { s.physicsStep(world_, static_cast<float>(time_.fixedStep_)); });
     runTimers(time_.stepClock_);
     time_.inStep_ = false;
     flushDestroys();
@@ -408,19 +348,19 @@ void World::frame(float dtReal) {
   runHook(kHookFrame, &Component::onFrame);
   runTimers(time_.clock_);
   runHook(kHookLateFrame, &Component::onLateFrame);
-  eachSystem([&](System& s) { s.lateFrame(*this); });
-  eachSystem([&](System& s) { s.render(*this); });
+  eachSystem([&](System& s) { s.lateFrame(world_); });
+  eachSystem([&](System& s) { s.render(world_); });
   flushDestroys();
   if (!pendingScene_.empty()) doSceneLoad();
 }
 
-void World::doSceneLoad() {
+void WorldCore::doSceneLoad() {
   const std::string name = std::move(pendingScene_);
   pendingScene_.clear();
   loadSceneNow(name);
 }
 
-bool World::loadSceneNow(const std::string& name) {
+bool WorldCore::loadSceneNow(const std::string& name) {
   std::vector<SceneObject*> doomed;
   for (auto* r : roots_)
     if (!r->outliveLoads_) doomed.push_back(r);
@@ -432,7 +372,7 @@ bool World::loadSceneNow(const std::string& name) {
     log::error("no scene builder: cannot load \"" + name + "\"");
     return false;
   }
-  const bool ok = sceneBuilder_(*this, name);
+  const bool ok = sceneBuilder_(world_, name);
   // Room for what the scene makes in play (effects, dropped parts), so play does not grow the
   // lists.
   const std::size_t room = 2 * objects_.size() + 64, componentRoom = 2 * components_.size() + 64;
@@ -444,22 +384,147 @@ bool World::loadSceneNow(const std::string& name) {
   delayedDestroy_.reserve(room);
   components_.reserve(componentRoom);
   compactScratch_.reserve(componentRoom);
-  eachSystem([&](System& s) { s.sceneLoaded(*this); });
+  eachSystem([&](System& s) { s.sceneLoaded(world_); });
   return ok;
 }
 
-void World::clear() {
+void WorldCore::clear() {
   for (auto* r : std::vector<SceneObject*>(roots_)) destroy(*r);
   delayedDestroy_.clear();
   flushDestroys();
   timers_.clear();
 }
 
-void World::adoptAddedSystems() {
+void WorldCore::addSystem(std::unique_ptr<System> s) {
+  addedSystems_.push_back(std::move(s));
+  if (systemPasses_ == 0) adoptAddedSystems();
+}
+
+void WorldCore::adoptAddedSystems() {
   for (auto& s : addedSystems_) systems_.push_back(std::move(s));
   addedSystems_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
+
+}  // namespace eng::detail
+
+namespace eng {
+
+World::World() : core_(std::make_unique<detail::WorldCore>(*this)) {}
+World::~World() { clear(); }
+
+SceneObject& World::create(std::string name, SceneObject* parent) {
+  return core_->makeObject(std::move(name), parent, true);
+}
+SceneObject& World::createDeferred(std::string name, SceneObject* parent) {
+  return core_->makeObject(std::move(name), parent, false);
+}
+void World::activateTree(SceneObject& root) { core_->activateTree(root); }
+SceneObject* World::instantiate(const Template& t, SceneObject* parent) {
+  return core_->instantiate(t, parent);
+}
+void World::prepareCopy(const Template& t) { core_->prepareCopy(t); }
+void World::destroy(SceneObject& obj, float delay) { core_->destroy(obj, delay); }
+const std::vector<SceneObject*>& World::roots() const { return core_->roots_; }
+
+void* World::firstLive(void* (*pick)(const SceneObject&)) const {
+  for (auto& o : core_->objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_)
+      if (void* found = pick(*o)) return found;
+  return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  for (auto& o : core_->objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : core_->objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+  for (auto& o : core_->objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::findByPath(std::string_view path) const {
+  if (path.empty() || path[0] != '/') return nullptr;
+  path.remove_prefix(1);
+  const std::vector<SceneObject*>* level = &core_->roots_;
+  SceneObject* cur = nullptr;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view seg = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    SceneObject* next = nullptr;
+    if (!seg.empty() && seg[0] == '#') {
+      const std::size_t idx = std::strtoul(std::string(seg.substr(1)).c_str(), nullptr, 10);
+      if (idx < level->size()) next = (*level)[idx];
+    } else {
+      for (auto* o : *level)
+        if (!o->destroyed_ && o->name_ == seg) {
+          next = o;
+          break;
+        }
+    }
+    if (!next) return nullptr;
+    cur = next;
+    level = &cur->children_;
+  }
+  return cur;
+}
+
+std::size_t World::objectCount() const {
+  std::size_t n = 0;
+  for (auto& o : core_->objects_)
+    if (o && !o->destroyed_) ++n;
+  return n;
+}
+
+std::uint64_t World::transformClock() const { return core_->transformClock_; }
+std::uint64_t World::changeClock() const { return core_->changeClock_; }
+std::uint64_t World::structureClock() const { return core_->structureClock_; }
+
+Time& World::time() { return core_->time_; }
+const Time& World::time() const { return core_->time_; }
+void World::setHeld(bool held) { core_->time_.held_ = held; }
+bool World::held() const { return core_->time_.held_; }
+Random& World::random() { return core_->random_; }
+
+void World::frame(float dtReal) { core_->frame(dtReal); }
+
+void World::setSceneBuilder(SceneBuilder b) { core_->sceneBuilder_ = std::move(b); }
+void World::loadScene(std::string name) { core_->pendingScene_ = std::move(name); }
+bool World::loadSceneNow(const std::string& name) { return core_->loadSceneNow(name); }
+const std::string& World::activeSceneName() const { return core_->activeScene_; }
+bool World::scenePending() const { return !core_->pendingScene_.empty(); }
+
+void World::adoptSystem(std::unique_ptr<System> s) { core_->addSystem(std::move(s)); }
+void* World::findSystem(void* (*pick)(System&)) const {
+  for (auto& s : core_->systems_)
+    if (void* found = pick(*s)) return found;
+  for (auto& s : core_->addedSystems_)
+    if (void* found = pick(*s)) return found;
+  return nullptr;
+}
+
+void World::scheduleCall(Component& c, const OpInfo& op, float delay) {
+  core_->scheduleCall(c, op, delay);
+}
+void World::scheduleRoutine(Component& c, std::uint64_t routineId, float delay) {
+  core_->scheduleRoutine(c, routineId, delay);
+}
+std::uint64_t World::nextRoutineId() { return ++core_->routineIds_; }
+std::size_t World::pendingTimers() const { return core_->timers_.size(); }
+
+void World::flushDestroys() { core_->flushDestroys(); }
+void World::clear() { core_->clear(); }
 
 }  // namespace eng

@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,6 +14,9 @@ namespace eng {
 
 class World;
 class Template;
+namespace detail {
+class WorldCore;
+}
 using TemplateRef = std::shared_ptr<const Template>;
 
 // An authored object tree outside any scene. A copy is built fresh, or is a released copy made
@@ -71,51 +72,50 @@ class World {
   // Destroys the object and its children at the end of the current step, or after `delay`
   // seconds of game time.
   void destroy(SceneObject& obj, float delay = 0);
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  const std::vector<SceneObject*>& roots() const;
   SceneObject* findWithTag(std::string_view tag) const;
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
   SceneObject* findByName(std::string_view name) const;
   // "/A/B/C" from the roots; a segment "#n" picks the n-th child.
   SceneObject* findByPath(std::string_view path) const;
+  // First component T of a live object, in creation order.
   template <class T>
   T* findComponent() const {
-    for (auto& o : objects_)
-      if (o && !o->destroyed_ && o->activeInHierarchy_)
-        if (auto* c = o->find<T>()) return c;
-    return nullptr;
+    return static_cast<T*>(
+        firstLive([](const SceneObject& o) -> void* { return o.template find<T>(); }));
   }
   std::size_t objectCount() const;
 
   // Counts transform changes of every object (SceneObject::unchangedSince).
-  std::uint64_t transformClock() const { return transformClock_; }
+  std::uint64_t transformClock() const;
   // Counts every change of a transform, a parent, an active or enabled flag, or of which
   // components an object has: while it stands still, what systems read from the scene
   // (through those) is as it was.
-  std::uint64_t changeClock() const { return changeClock_; }
+  std::uint64_t changeClock() const;
   // Counts changes of the object trees alone: objects made, destroyed or given another parent,
   // components added or removed.
-  std::uint64_t structureClock() const { return structureClock_; }
+  std::uint64_t structureClock() const;
 
   // Time and randomness.
-  Time& time() { return time_; }
+  Time& time();
+  const Time& time() const;
   // While held, a frame runs the systems (input, UI layout, drawing) and nothing of the game:
   // no hooks, steps, delayed calls or scene loads, and the game clock stands still. The game's
   // own time scale is left alone, so letting go resumes it exactly as it was.
-  void setHeld(bool held) { time_.held_ = held; }
-  bool held() const { return time_.held_; }
-  const Time& time() const { return time_; }
-  Random& random() { return random_; }
+  void setHeld(bool held);
+  bool held() const;
+  Random& random();
 
   // One frame of the fixed frame order; dtReal in seconds.
   void frame(float dtReal);
 
   // Scenes.
-  void setSceneBuilder(SceneBuilder b) { sceneBuilder_ = std::move(b); }
+  void setSceneBuilder(SceneBuilder b);
   // Takes effect at the end of the current frame (or at once between frames with loadSceneNow).
-  void loadScene(std::string name) { pendingScene_ = std::move(name); }
+  void loadScene(std::string name);
   bool loadSceneNow(const std::string& name);
-  const std::string& activeSceneName() const { return activeScene_; }
-  bool scenePending() const { return !pendingScene_.empty(); }
+  const std::string& activeSceneName() const;
+  bool scenePending() const;
 
   // Systems.
   // A system added during a pass over the systems (from a pointer handler or a trigger
@@ -123,24 +123,16 @@ class World {
   template <class S>
   S& addSystem(std::unique_ptr<S> s) {
     S& ref = *s;
-    addedSystems_.push_back(std::move(s));
-    if (systemPasses_ == 0) adoptAddedSystems();
+    adoptSystem(std::move(s));
     return ref;
   }
   template <class S>
   S* system() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    for (auto& s : addedSystems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+    return static_cast<S*>(findSystem([](System& s) -> void* { return dynamic_cast<S*>(&s); }));
   }
 
-  // Scheduling used by Component.
-  void scheduleCall(Component& c, const OpInfo& op, float delay);
-  void scheduleRoutine(Component& c, std::uint64_t routineId, float delay);
-  std::uint64_t nextRoutineId() { return ++routineIds_; }
-  std::size_t pendingTimers() const { return timers_.size(); }
+  // Delayed calls and routine waits not yet run.
+  std::size_t pendingTimers() const;
 
   // Flushes destroys now (tests and the end of each step).
   void flushDestroys();
@@ -150,72 +142,20 @@ class World {
  private:
   friend class SceneObject;
   friend class Component;
-  struct Timer {
-    double due;
-    std::uint64_t seq;
-    Ref<Component> target;
-    const OpInfo* op;  // delayed call, or null for a routine wait
-    std::uint64_t routineId;
-  };
-  struct DelayedDestroy {
-    double due;
-    Ref<SceneObject> target;
-  };
+  friend struct Wait;
 
-  SceneObject& makeObject(std::string name, SceneObject* parent, bool live);
-  void registerComponent(Component& c);
-  void runFirstFrames();
-  void runHook(std::uint32_t hook, void (Component::*fn)());
-  void runTimers(double now);
-  void destroyNow(SceneObject& obj);
-  void releaseObject(SceneObject& obj);
-  void compact();
-  void adoptAddedSystems();
-  template <class F>
-  void eachSystem(F f) {
-    ++systemPasses_;
-    for (auto& s : systems_) f(*s);
-    if (--systemPasses_ == 0 && !addedSystems_.empty()) adoptAddedSystems();
-  }
-  // Released copies of templates, kept for reuse so that play does not allocate.
-  struct Pool {
-    std::shared_ptr<const Template> from;
-    std::vector<std::unique_ptr<SceneObject>> released;  // until the next compaction
-    std::vector<std::unique_ptr<SceneObject>> free;
-  };
-  int poolOf(const Template& t);
-  SceneObject* reuse(const Template& t);
-  void makeReadyCopy(int pool);
-  bool keepForReuse(const SceneObject& obj) const;
-  void doSceneLoad();
+  // Non-template halves of the templates above: what differs per type is passed as a function.
+  void* firstLive(void* (*pick)(const SceneObject&)) const;
+  void adoptSystem(std::unique_ptr<System> s);
+  void* findSystem(void* (*pick)(System&)) const;
+  // Scheduling of Component's delayed calls and timed routines.
+  void scheduleCall(Component& c, const OpInfo& op, float delay);
+  void scheduleRoutine(Component& c, std::uint64_t routineId, float delay);
+  std::uint64_t nextRoutineId();
+  detail::WorldCore& core() const { return *core_; }
 
-  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once released
-  std::vector<SceneObject*> roots_;
-  std::vector<Component*> components_;  // creation order; null once released
-  std::vector<SceneObject*> pendingDestroy_;
-  std::vector<DelayedDestroy> delayedDestroy_;
-  std::vector<Timer> timers_;
-  // Scratch space kept between frames, so that steady play does not allocate.
-  std::vector<Timer> dueTimers_;
-  std::vector<SceneObject*> markStack_, destroyBatch_, activateStack_;
-  std::vector<std::pair<std::uint64_t, Component*>> compactScratch_;
-  bool flushing_ = false;
-  std::vector<Pool> pools_;
-  std::vector<std::unique_ptr<System>> systems_, addedSystems_;
-  int systemPasses_ = 0;
-  Time time_;
-  Random random_;
-  SceneBuilder sceneBuilder_;
-  std::string pendingScene_, activeScene_;
-  std::uint64_t order_ = 0, timerSeq_ = 0, routineIds_ = 0;
-  std::uint64_t transformClock_ = 1;  // stamps transform changes; 0 means "never" to caches
-  std::uint64_t changeClock_ = 0, structureClock_ = 0;
-  void noteChange() { ++changeClock_; }
-  void noteStructureChange() {
-    ++structureClock_;
-    ++changeClock_;
-  }
-  bool dirty_ = false;
+  // Everything the world holds lives in engine/core/detail/world_core.h.
+  std::unique_ptr<detail::WorldCore> core_;
 };
 
 }  // namespace eng
