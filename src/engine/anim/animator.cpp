@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/widgets.h"
 
 namespace eng {
-
-void Animator::describe(TypeBuilder<Animator>& t) {
-  t.field("controller", &Animator::controller).field("speed", &Animator::speed);
-}
 
 bool Animator::known(const std::string& name) const {
   return controller && controller->hasParameter(name);

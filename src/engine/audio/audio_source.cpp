@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/reflect.h"
 
 namespace eng {
 namespace {
@@ -12,17 +11,6 @@ constexpr float kMaxPitch = 16;
 // Frame times summed in float land a hair short of a clip's length.
 constexpr float kEndTolerance = 1e-5f;
 }  // namespace
-
-void AudioSource::describe(TypeBuilder<AudioSource>& t) {
-  t.field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
-      .field("pitch", &AudioSource::pitch)
-      .field("loop", &AudioSource::loop)
-      .field("playOnCreate", &AudioSource::playOnCreate)
-      .op("Play", &AudioSource::play)
-      .op("Pause", &AudioSource::pause)
-      .op("Stop", &AudioSource::stop);
-}
 
 AudioSource::~AudioSource() = default;
 

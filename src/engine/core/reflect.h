@@ -1,6 +1,7 @@
 #pragma once
-// Field codecs: how each authored field type reads from and writes to JSON. Include this in the
-// .cpp that defines a component's describe().
+// Field codecs: how each authored field type reads from and writes to JSON. Heavy to compile:
+// only the registration files that define components' describe() (register_<area>.cpp), the
+// content loader and the inspection tools include it; a component's own files stay light.
 #include <nlohmann/json.hpp>
 
 #include <functional>

@@ -3,34 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 
 namespace eng {
-
-void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
-  t.field("playOnCreate", &ParticleSystem::playOnCreate)
-      .field("loop", &ParticleSystem::loop)
-      .field("duration", &ParticleSystem::duration)
-      .field("emissionRate", &ParticleSystem::emissionRate)
-      .field("burst", &ParticleSystem::burst)
-      .field("maxParticles", &ParticleSystem::maxParticles)
-      .field("lifetime", &ParticleSystem::lifetime)
-      .field("startSpeed", &ParticleSystem::startSpeed)
-      .field("direction", &ParticleSystem::direction)
-      .field("spread", &ParticleSystem::spread)
-      .field("gravity", &ParticleSystem::gravity)
-      .field("startSize", &ParticleSystem::startSize)
-      .field("endSize", &ParticleSystem::endSize)
-      .field("startColor", &ParticleSystem::startColor)
-      .field("endColor", &ParticleSystem::endColor)
-      .field("sprite", &ParticleSystem::sprite)
-      .field("sortOrder", &ParticleSystem::sortOrder)
-      .field("collides", &ParticleSystem::collides)
-      .op("Play", &ParticleSystem::play)
-      .op("Stop", &ParticleSystem::stop)
-      .op("Clear", &ParticleSystem::clear);
-}
 
 void ParticleSystem::onCreate() {
   // Room for every particle and for what they hit, so a running system does not allocate.

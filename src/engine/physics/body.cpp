@@ -1,16 +1,8 @@
 #include "engine/physics/body.h"
 
-#include "engine/core/reflect.h"
 #include "engine/physics/physics_impl.h"
 
 namespace eng {
-
-void Body::describe(TypeBuilder<Body>& t) {
-  t.field("kinematic", &Body::kinematic)
-      .field("freezeRotation", &Body::freezeRotation)
-      .field("gravityScale", &Body::gravityScale)
-      .field("mass", &Body::mass);
-}
 
 // Every change is picked up by the physics system when it next brings Box2D up to date: before
 // a query or a step, never inside one.

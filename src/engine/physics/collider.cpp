@@ -2,18 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/reflect.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics_impl.h"
 
 namespace eng {
-
-void Collider::describe(TypeBuilder<Collider>& t) {
-  t.field("size", &Collider::size)
-      .field("offset", &Collider::offset)
-      .field("trigger", &Collider::trigger)
-      .field("layer", &Collider::layer);
-}
 
 Body* Collider::body() const { return object().find<Body>(); }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
 #include "engine/physics/physics_impl.h"
 
 namespace eng {
@@ -204,13 +203,6 @@ void Physics::Impl::makeRoom() {
   bodies.reserve(room);
   events.reserve(room);
   found.reserve(room);
-}
-
-void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
-  t.field("gravity", &PhysicsSettings::gravity)
-      .field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers)
-      .field("queryIgnoredLayers", &PhysicsSettings::queryIgnoredLayers)
-      .field("separateLayers", &PhysicsSettings::separateLayers);
 }
 
 void PhysicsSettings::onCreate() {

@@ -1,16 +1,10 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/scene_object.h"
+
 #include <algorithm>
 
-#include "engine/core/reflect.h"
-
 namespace eng {
-
-void Camera::describe(TypeBuilder<Camera>& t) {
-  t.field("background", &Camera::background)
-      .field("size", &Camera::size)
-      .field("keepInView", &Camera::keepInView);
-}
 
 void Camera::setUsableArea(Rect pixels, Vec2 screenSize) {
   usable_ = pixels;

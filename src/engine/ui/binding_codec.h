@@ -1,13 +1,10 @@
 #pragma once
 // Content form of a Binding: {"target": "/path", "component": "Type", "operation": "Op"}.
-// Include it in the .cpp that describes a component with Binding fields.
+// Included by the registration files that describe a component with Binding fields.
 #include "engine/core/reflect.h"
 #include "engine/ui/widgets.h"
 
 namespace eng {
-
-// The component of `typeName` on `o` (the first one), or null.
-Component* findComponentByType(const SceneObject& o, const std::string& typeName);
 
 template <>
 struct FieldCodec<Binding> {

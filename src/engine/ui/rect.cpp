@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -25,16 +24,6 @@ void forEachBelow(SceneObject& o, F&& f) {
 }
 
 }  // namespace
-
-void UiRect::describe(TypeBuilder<UiRect>& t) {
-  t.field("anchorMin", &UiRect::anchorMin)
-      .field("anchorMax", &UiRect::anchorMax)
-      .field("pivot", &UiRect::pivot)
-      .field("anchoredPosition", &UiRect::anchoredPosition)
-      .field("sizeDelta", &UiRect::sizeDelta)
-      .field("safeArea", &UiRect::safeArea)
-      .field("fitInside", &UiRect::fitInside);
-}
 
 bool UiRect::parentFrame(Frame& f) const {
   SceneObject* p = object().parent();
@@ -259,13 +248,6 @@ void UiRect::setAnchorsKeepPlace(Vec2 min, Vec2 max) {
 }
 
 // ---- Canvas ----
-
-void Canvas::describe(TypeBuilder<Canvas>& t) {
-  t.field("referenceResolution", &Canvas::referenceResolution)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("sortOrder", &Canvas::sortOrder)
-      .field("worldCamera", &Canvas::worldCamera);
-}
 
 bool Canvas::isRoot() const {
   for (SceneObject* o = object().parent(); o; o = o->parent())

@@ -1,7 +1,7 @@
 #include "engine/ui/widgets.h"
 
 #include "engine/core/log.h"
-#include "engine/ui/binding_codec.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/rect.h"
 
 namespace eng {
@@ -31,33 +31,7 @@ void Binding::call() const {
   op->call(*c);
 }
 
-void Text::describe(TypeBuilder<Text>& t) {
-  t.field("text", &Text::text)
-      .field("font", &Text::font)
-      .field("fontSize", &Text::fontSize)
-      .field("color", &Text::color)
-      .field("align", &Text::align);
-}
-
-void Image::describe(TypeBuilder<Image>& t) {
-  t.field("sprite", &Image::sprite)
-      .field("color", &Image::color)
-      .field("fillAmount", &Image::fillAmount)
-      .field("fillMethod", &Image::fillMethod)
-      .field("raycastTarget", &Image::raycastTarget);
-}
-
-void Mask::describe(TypeBuilder<Mask>& t) { t.field("showMaskGraphic", &Mask::showMaskGraphic); }
-
 // ---- Button ----
-
-void Button::describe(TypeBuilder<Button>& t) {
-  t.field("interactable", &Button::interactable)
-      .field("onClick", &Button::onClick)
-      .field("normalColor", &Button::normalColor)
-      .field("pressedColor", &Button::pressedColor)
-      .field("disabledColor", &Button::disabledColor);
-}
 
 void Button::onPointerDown(const PointerEvent&) { pressed_ = interactable; }
 
@@ -78,17 +52,6 @@ Color Button::tint() const {
 }
 
 // ---- Slider ----
-
-void Slider::describe(TypeBuilder<Slider>& t) {
-  t.field("value", &Slider::value)
-      .field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("interactable", &Slider::interactable)
-      .field("fillRect", &Slider::fillRect)
-      .field("handleRect", &Slider::handleRect)
-      .field("onPress", &Slider::onPress)
-      .field("onRelease", &Slider::onRelease);
-}
 
 void Slider::setValue(float v) {
   const float lo = minValue < maxValue ? minValue : maxValue;

@@ -21,6 +21,8 @@ struct Binding {
   std::string operation;
   void call() const;  // logs an error when the target or names do not resolve
 };
+// The component of `typeName` on `o` (the first one), or null.
+Component* findComponentByType(const SceneObject& o, const std::string& typeName);
 
 class Text final : public Component {
  public:

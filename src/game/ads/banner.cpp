@@ -1,16 +1,9 @@
 #include "game/ads/banner.h"
 
-#include "engine/core/reflect.h"
 #include "engine/platform/settings.h"
 #include "game/ads/house_copy.h"
 
 namespace game {
-
-void Banner::describe(eng::TypeBuilder<Banner>& t) {
-  t.field("request", &Banner::request)
-      .op("RequestBanner", &Banner::RequestBanner)
-      .op("HideBanner", &Banner::HideBanner);
-}
 
 void Banner::RequestBanner() {
   eng::platform::Ads* ads = eng::platform::Ads::of(world());

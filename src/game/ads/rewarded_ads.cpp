@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/house_copy.h"
@@ -21,11 +20,6 @@ namespace game {
 using eng::platform::AdError;
 using eng::platform::AdRequest;
 using eng::platform::Reward;
-
-void RewardedAds::describe(eng::TypeBuilder<RewardedAds>& t) {
-  t.op("WatchAd", &RewardedAds::WatchAd)
-      .op("CreateAndLoadRewardedAd", &RewardedAds::CreateAndLoadRewardedAd);
-}
 
 std::string rewardAmountText(double amount) {
   if (std::isnan(amount)) return "NaN";

@@ -1,6 +1,6 @@
 #include "game/followers/finish_follow.h"
 
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace game {
@@ -10,15 +10,6 @@ constexpr float kShrinkRate = 7;
 constexpr float kBelowTarget = 0.2f;
 constexpr eng::ByteColor kFadedWhite{255, 255, 255, 0};
 }  // namespace
-
-void FinishFollow::describe(eng::TypeBuilder<FinishFollow>& t) {
-  t.field("target", &FinishFollow::target)
-      .field("smoothTime", &FinishFollow::smoothTime)
-      .field("velocity", &FinishFollow::velocity)
-      .field("shrink", &FinishFollow::shrink)
-      .field("img", &FinishFollow::img);
-  t.op("ScaleDown", &FinishFollow::ScaleDown);
-}
 
 void FinishFollow::onEnable() {
   img = object().find<eng::SpriteRenderer>();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/reflect.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "game/common/hub.h"
@@ -16,20 +15,6 @@ namespace {
 constexpr float kStill = 1000;       // a smoothing time so long that the follow stands still
 constexpr float kBelowPoint = 0.2f;  // creatures hang this far below the follow point
 }  // namespace
-
-void MinionBehaviour::describe(eng::TypeBuilder<MinionBehaviour>& t) {
-  t.field("player", &MinionBehaviour::player)
-      .field("gameMaster", &MinionBehaviour::gameMaster)
-      .field("smoothTime", &MinionBehaviour::smoothTime)
-      .field("velocity", &MinionBehaviour::velocity)
-      .field("isCollected", &MinionBehaviour::isCollected)
-      .field("curMinion", &MinionBehaviour::curMinion)
-      .field("pos", &MinionBehaviour::pos)
-      .field("smoothMult", &MinionBehaviour::smoothMult)
-      .field("lostMinion", &MinionBehaviour::lostMinion)
-      .field("finish", &MinionBehaviour::finish)
-      .field("teleport", &MinionBehaviour::teleport);
-}
 
 void MinionBehaviour::onCreate() {
   body_ = object().find<eng::Body>();

@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "engine/ui/widgets.h"
 #include "game/common/hub.h"
 #include "game/common/vibration.h"
@@ -16,20 +15,6 @@
 #include "game/player/character_controller.h"
 
 namespace game {
-
-void MinionsData::describe(eng::TypeBuilder<MinionsData>& t) {
-  t.field("minionsList", &MinionsData::minionsList)
-      .field("gameMaster", &MinionsData::gameMaster)
-      .field("minionsCollected", &MinionsData::minionsCollected)
-      .field("finish", &MinionsData::finish)
-      .field("score", &MinionsData::score)
-      .field("finishedMinions", &MinionsData::finishedMinions)
-      .field("stackedMinions", &MinionsData::stackedMinions)
-      .field("playerSpawned", &MinionsData::playerSpawned)
-      .field("popSFX", &MinionsData::popSFX)
-      .field("finishSFX", &MinionsData::finishSFX);
-  t.op("LevelComplete", &MinionsData::LevelComplete).op("LCSFX", &MinionsData::LCSFX);
-}
 
 void MinionsData::onEnable() {
   playerSpawned = false;

@@ -1,21 +1,12 @@
 #include "game/followers/portal_anim.h"
 
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 
 namespace game {
 
 namespace {
 constexpr float kScaleRate = 10;
-}
-
-void PortalAnim::describe(eng::TypeBuilder<PortalAnim>& t) {
-  t.field("hide", &PortalAnim::hide)
-      .field("scaleOpen", &PortalAnim::scaleOpen)
-      .field("part1", &PortalAnim::part1)
-      .field("part2", &PortalAnim::part2)
-      .field("arrow", &PortalAnim::arrow);
-  t.op("ShowHide", &PortalAnim::ShowHide);
 }
 
 void PortalAnim::ShowHide() { hide = !hide; }

@@ -1,14 +1,9 @@
 #include "game/followers/sfx_rnd.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 
 namespace game {
-
-void SFXRND::describe(eng::TypeBuilder<SFXRND>& t) {
-  t.field("wobblet", &SFXRND::wobblet).field("rnd", &SFXRND::rnd);
-  t.op("PlaySFX", &SFXRND::PlaySFX);
-}
 
 void SFXRND::PlaySFX() {
   rnd = world().random().range(0, static_cast<int>(wobblet.size()));

@@ -1,15 +1,9 @@
 #include "game/followers/wobblet_sfx.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "game/common/hub.h"
 
 namespace game {
-
-void WobbletSFX::describe(eng::TypeBuilder<WobbletSFX>& t) {
-  t.field("wobblet", &WobbletSFX::wobblet).field("rnd", &WobbletSFX::rnd);
-  t.op("PlaySFX", &WobbletSFX::PlaySFX).op("Cheer", &WobbletSFX::Cheer);
-}
 
 void WobbletSFX::PlaySFX() {
   rnd = world().random().range(0, static_cast<int>(wobblet.size()));

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/reflect.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/rect.h"
@@ -11,21 +10,6 @@
 #include "game/common/vibration.h"
 
 namespace game {
-
-void ControlSettingsView::describe(eng::TypeBuilder<ControlSettingsView>& t) {
-  t.field("sizeSlider", &ControlSettingsView::sizeSlider)
-      .field("opacitySlider", &ControlSettingsView::opacitySlider)
-      .field("sizeText", &ControlSettingsView::sizeText)
-      .field("opacityText", &ControlSettingsView::opacityText)
-      .field("leftHandedCheck", &ControlSettingsView::leftHandedCheck)
-      .field("followThumbCheck", &ControlSettingsView::followThumbCheck)
-      .field("vibrationCheck", &ControlSettingsView::vibrationCheck)
-      .field("previewJoystick", &ControlSettingsView::previewJoystick)
-      .field("previewJump", &ControlSettingsView::previewJump)
-      .op("ToggleLeftHanded", &ControlSettingsView::ToggleLeftHanded)
-      .op("ToggleFollowThumb", &ControlSettingsView::ToggleFollowThumb)
-      .op("ToggleVibration", &ControlSettingsView::ToggleVibration);
-}
 
 void ControlSettingsView::onEnable() {
   if (!authored_) {

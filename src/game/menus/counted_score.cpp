@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/reflect.h"
 #include "game/common/hub.h"
 #include "game/play/game_master.h"
 
 namespace game {
-
-void CountedScore::describe(eng::TypeBuilder<CountedScore>&) {}
 
 void CountedScore::onEnable() {
   mainCam.reset(findHub(world()));

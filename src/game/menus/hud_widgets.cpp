@@ -2,24 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/reflect.h"
 #include "game/common/hub.h"
 #include "game/common/visual.h"
 #include "game/play/current_level.h"
 #include "game/play/game_master.h"
 
 namespace game {
-
-void DiamondsAdded::describe(eng::TypeBuilder<DiamondsAdded>& t) {
-  t.field("txt", &DiamondsAdded::txt)
-      .field("delay", &DiamondsAdded::delay)
-      .field("disappear", &DiamondsAdded::disappear)
-      .field("plusCol", &DiamondsAdded::plusCol)
-      .field("minusCol", &DiamondsAdded::minusCol)
-      .field("curCol", &DiamondsAdded::curCol)
-      .op("Hide", &DiamondsAdded::Hide)
-      .op("Disable", &DiamondsAdded::Disable);
-}
 
 void DiamondsAdded::onEnable() {
   disappear = false;
@@ -93,10 +81,6 @@ void DiamondsAdded::show(eng::SceneObject& text, const std::string& label, bool 
   if (DiamondsAdded* d = text.find<DiamondsAdded>()) d->curCol = gain ? d->plusCol : d->minusCol;
 }
 
-void CarriedCredit::describe(eng::TypeBuilder<CarriedCredit>& t) {
-  t.field("label", &CarriedCredit::label).field("gain", &CarriedCredit::gain);
-}
-
 void CarriedCredit::carry(eng::SceneObject* from, const std::string& text, bool isGain) {
   from_.reset(from);
   label = text;
@@ -113,12 +97,6 @@ void CarriedCredit::onFrame() {
   if (eng::SceneObject* text = gm->diamondsAdded.get()) DiamondsAdded::show(*text, label, gain);
 }
 
-void StarsAnim::describe(eng::TypeBuilder<StarsAnim>& t) {
-  t.field("mainCam", &StarsAnim::mainCam)
-      .field("curStar", &StarsAnim::curStar)
-      .field("spr", &StarsAnim::spr);
-}
-
 void StarsAnim::onEnable() {
   mainCam.reset(findHub(world()));
   spr.reset(object().find<eng::Image>());
@@ -127,16 +105,6 @@ void StarsAnim::onEnable() {
 void StarsAnim::onFrame() {
   const GameMaster* gm = mainCam.find<GameMaster>();
   if (eng::Image* img = spr.get()) img->setEnabled(gm && gm->starsCount >= curStar);
-}
-
-void Fade::describe(eng::TypeBuilder<Fade>& t) {
-  t.field("delayFadeOut", &Fade::delayFadeOut)
-      .field("startFadeOut", &Fade::startFadeOut)
-      .field("startFadeIn", &Fade::startFadeIn)
-      .field("delayFadeIn", &Fade::delayFadeIn)
-      .field("fadeIn", &Fade::fadeIn)
-      .op("ActivateFadeOut", &Fade::ActivateFadeOut)
-      .op("ActivateFadeIn", &Fade::ActivateFadeIn);
 }
 
 void Fade::onFirstFrame() {
@@ -169,7 +137,5 @@ void Fade::onStep() {
     if (c.a >= 1) invoke(&Fade::ActivateFadeOut, delayFadeOut);
   }
 }
-
-void MultRandom::describe(eng::TypeBuilder<MultRandom>& t) { t.field("mult", &MultRandom::mult); }
 
 }  // namespace game

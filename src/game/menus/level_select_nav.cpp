@@ -3,23 +3,10 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "game/common/hub.h"
 #include "game/menus/load_level.h"
 
 namespace game {
-
-void LevelSelectNav::describe(eng::TypeBuilder<LevelSelectNav>& t) {
-  t.field("location", &LevelSelectNav::location)
-      .field("locations", &LevelSelectNav::locations)
-      .field("prev", &LevelSelectNav::prev)
-      .field("next", &LevelSelectNav::next)
-      .field("totalStars", &LevelSelectNav::totalStars)
-      .field("totalStarsTxt", &LevelSelectNav::totalStarsTxt)
-      .op("Next", &LevelSelectNav::Next)
-      .op("Prev", &LevelSelectNav::Prev)
-      .op("BtnSnd", &LevelSelectNav::BtnSnd);
-}
 
 void LevelSelectNav::onFirstFrame() { mainCam.reset(world().findWithTag(kHubTag)); }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/reflect.h"
 #include "engine/platform/prefs.h"
 #include "game/making/played_level.h"
 #include "game/menus/level_select_nav.h"
@@ -10,17 +9,6 @@
 #include "game/progress/save_data.h"
 
 namespace game {
-
-void LoadLevel::describe(eng::TypeBuilder<LoadLevel>& t) {
-  t.field("curLev", &LoadLevel::curLev)
-      .field("stars", &LoadLevel::stars)
-      .field("star_01", &LoadLevel::star_01)
-      .field("star_02", &LoadLevel::star_02)
-      .field("star_03", &LoadLevel::star_03)
-      .field("starsToUnlock", &LoadLevel::starsToUnlock)
-      .field("levManager", &LoadLevel::levManager)
-      .op("Level", &LoadLevel::Level);
-}
 
 void LoadLevel::Level() {
   if (auto* made = making::PlayedLevel::find(world())) made->stop();

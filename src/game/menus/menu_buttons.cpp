@@ -1,6 +1,5 @@
 #include "game/menus/menu_buttons.h"
 
-#include "engine/core/reflect.h"
 #include "engine/particles/particle_system.h"
 #include "game/common/hub.h"
 #include "game/followers/portal_anim.h"
@@ -8,24 +7,6 @@
 #include "game/props/bounce_movement.h"
 
 namespace game {
-
-void MenuButtons::describe(eng::TypeBuilder<MenuButtons>& t) {
-  t.field("hide", &MenuButtons::hide)
-      .field("scaleUp", &MenuButtons::scaleUp)
-      .field("portal", &MenuButtons::portal)
-      .field("part1", &MenuButtons::part1)
-      .field("part2", &MenuButtons::part2)
-      .field("diamond", &MenuButtons::diamond)
-      .field("diamondSpark", &MenuButtons::diamondSpark)
-      .field("hideDiamond", &MenuButtons::hideDiamond)
-      .field("hideSettings", &MenuButtons::hideSettings)
-      .op("Settings", &MenuButtons::Settings)
-      .op("ShowHide", &MenuButtons::ShowHide)
-      .op("PlayBtn", &MenuButtons::PlayBtn)
-      .op("LoadLevelSelect", &MenuButtons::LoadLevelSelect)
-      .op("HidePortal", &MenuButtons::HidePortal)
-      .op("ShowPortal", &MenuButtons::ShowPortal);
-}
 
 void MenuButtons::onCreate() { mainCam.reset(world().findWithTag(kHubTag)); }
 

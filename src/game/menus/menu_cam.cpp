@@ -1,34 +1,11 @@
 #include "game/menus/menu_cam.h"
 
-#include "engine/core/reflect.h"
 #include "engine/platform/share.h"
 #include "game/menus/level_select_nav.h"
 #include "game/menus/menu_buttons.h"
 #include "game/progress/save_data.h"
 
 namespace game {
-
-void MenuCam::describe(eng::TypeBuilder<MenuCam>& t) {
-  t.field("ls", &MenuCam::ls)
-      .field("menu", &MenuCam::menu)
-      .field("settings", &MenuCam::settings)
-      .field("playBtn", &MenuCam::playBtn)
-      .field("levelSelect", &MenuCam::levelSelect)
-      .field("musicVolSlider", &MenuCam::musicVolSlider)
-      .field("sfxVolSlider", &MenuCam::sfxVolSlider)
-      .field("musicVol", &MenuCam::musicVol)
-      .field("sfxVol", &MenuCam::sfxVol)
-      .field("shareURL", &MenuCam::shareURL)
-      .op("Settings", &MenuCam::Settings)
-      .op("Set", &MenuCam::Set)
-      .op("MainMenu", &MenuCam::MainMenu)
-      .op("SettingsClose", &MenuCam::SettingsClose)
-      .op("MusicVolDown", &MenuCam::MusicVolDown)
-      .op("MusicVolUp", &MenuCam::MusicVolUp)
-      .op("SFXVolDown", &MenuCam::SFXVolDown)
-      .op("SFXVolUp", &MenuCam::SFXVolUp)
-      .op("Share", &MenuCam::Share);
-}
 
 void MenuCam::onEnable() {
   musicVolSlider = false;

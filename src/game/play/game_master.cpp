@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "game/ads/rewarded_ads.h"
@@ -33,63 +32,6 @@ int starsForRatio(float ratio, int current) {
   if (ratio >= 0.4f && ratio <= 0.9f) return 2;
   if (ratio < 0.4f) return 1;
   return current;
-}
-
-void GameMaster::describe(eng::TypeBuilder<GameMaster>& t) {
-  t.field("playerPrefab", &GameMaster::playerPrefab)
-      .field("player", &GameMaster::player)
-      .field("smoothTime", &GameMaster::smoothTime)
-      .field("xOnly", &GameMaster::xOnly)
-      .field("playerSpawnPos", &GameMaster::playerSpawnPos)
-      .field("curLevel", &GameMaster::curLevel)
-      .field("minionsCount", &GameMaster::minionsCount)
-      .field("diamondsText", &GameMaster::diamondsText)
-      .field("reloadLevel", &GameMaster::reloadLevel)
-      .field("levelComplete", &GameMaster::levelComplete)
-      .field("levelCompleteWin", &GameMaster::levelCompleteWin)
-      .field("resart", &GameMaster::resart)
-      .field("resartForAds", &GameMaster::resartForAds)
-      .field("requestReward", &GameMaster::requestReward)
-      .field("requestRewardX2", &GameMaster::requestRewardX2)
-      .field("rewardMult", &GameMaster::rewardMult)
-      .field("mult", &GameMaster::mult)
-      .field("multTxt", &GameMaster::multTxt)
-      .field("multFill", &GameMaster::multFill)
-      .field("colx2", &GameMaster::colx2)
-      .field("colx4", &GameMaster::colx4)
-      .field("diamondsAdded", &GameMaster::diamondsAdded)
-      .field("multMask", &GameMaster::multMask)
-      .field("addedTxt", &GameMaster::addedTxt)
-      .field("diamondsPlus", &GameMaster::diamondsPlus)
-      .field("scoreCount", &GameMaster::scoreCount)
-      .field("scoreFloat", &GameMaster::scoreFloat)
-      .field("starsCount", &GameMaster::starsCount)
-      .field("levelManager", &GameMaster::levelManager)
-      .field("diamondsRewarded", &GameMaster::diamondsRewarded)
-      .field("freeView", &GameMaster::freeView)
-      .field("maxPosUp", &GameMaster::maxPosUp)
-      .field("maxPosDown", &GameMaster::maxPosDown)
-      .field("bonusAreaFreeView", &GameMaster::bonusAreaFreeView)
-      .field("pauseGame", &GameMaster::pauseGame)
-      .field("pauseWin", &GameMaster::pauseWin)
-      .field("fadeMusic", &GameMaster::fadeMusic)
-      .field("musicVol", &GameMaster::musicVol)
-      .field("sfxVol", &GameMaster::sfxVol);
-  t.op("BtnSnd", &GameMaster::BtnSnd)
-      .op("Jump", &GameMaster::Jump)
-      .op("ShowLC", &GameMaster::ShowLC)
-      .op("NextLev", &GameMaster::NextLev)
-      .op("LevCompleteMenu", &GameMaster::LevCompleteMenu)
-      .op("Menu", &GameMaster::Menu)
-      .op("ReloadScene", &GameMaster::ReloadScene)
-      .op("RequestReward", &GameMaster::RequestReward)
-      .op("RequestRewardX2", &GameMaster::RequestRewardX2)
-      .op("PauseGame", &GameMaster::PauseGame)
-      .op("UnfadeMusic", &GameMaster::UnfadeMusic)
-      .op("MusicVolDown", &GameMaster::MusicVolDown)
-      .op("MusicVolUp", &GameMaster::MusicVolUp)
-      .op("SFXVolDown", &GameMaster::SFXVolDown)
-      .op("SFXVolUp", &GameMaster::SFXVolUp);
 }
 
 void GameMaster::onEnable() { reset(); }
@@ -259,8 +201,9 @@ void GameMaster::rewardAndStars() {
   const int reward = recordReward();
   diamondsRewarded = reward;
   if (eng::Text* t = addedTxt.get())
-    t->text =
-        "+" + std::to_string(hideMult ? mult * (reward + bonusDiamond) : reward + bonusDiamond);
+    // .append: GCC 12 at -O3 warns falsely (-Wrestrict) on "text" + std::string.
+    t->text = std::string("+").append(
+        std::to_string(hideMult ? mult * (reward + bonusDiamond) : reward + bonusDiamond));
   const float ratio = scoreFloat / static_cast<float>(maxScore());
   starsCount = starsForRatio(ratio, starsCount);
 }
@@ -289,7 +232,7 @@ void GameMaster::countingStep() {
   scoreFloat = scoreFloat + (static_cast<float>(scoreCount) - scoreFloat) * eng::clamp01(t / 2000);
   bonusDiamond = secondPlay ? 0 : static_cast<int>(std::floor(scoreCount / 1000.0));
   if (eng::Text* t = multTxt.get()) {
-    textBuf = "x" + std::to_string(mult);
+    textBuf = std::string("x").append(std::to_string(mult));
     if (t->text != textBuf) t->text = textBuf;
   }
   if (eng::Image* fill = multFill.get()) {
@@ -301,7 +244,8 @@ void GameMaster::countingStep() {
   const int a = diamondsRewarded;
   if (rewardMult) {
     if (SaveData* data = SaveData::of(world())) data->diamonds += mult * (a + bonusDiamond);
-    const std::string text = "+" + std::to_string(mult * (bonusDiamond + diamondsRewarded));
+    const std::string text =
+        std::string("+").append(std::to_string(mult * (bonusDiamond + diamondsRewarded)));
     showDiamondsAdded(text, true);
     if (eng::Text* t = addedTxt.get()) t->text = text;
     addedDiamonds = true;
@@ -318,7 +262,7 @@ void GameMaster::creditOnLeaving() {
   if (addedDiamonds) return;
   diamondsRewarded = secondPlay ? recordReward() : kBaseReward;
   if (SaveData* data = SaveData::of(world())) data->diamonds += bonusDiamond + diamondsRewarded;
-  const std::string text = "+" + std::to_string(bonusDiamond + diamondsRewarded);
+  const std::string text = std::string("+").append(std::to_string(bonusDiamond + diamondsRewarded));
   showDiamondsAdded(text, true);
   if (eng::Text* t = addedTxt.get()) t->text = text;
   addedDiamonds = true;
@@ -395,7 +339,7 @@ void GameMaster::reloadWindowStep() {
 void GameMaster::ReloadScene() {
   world().loadScene(world().activeSceneName());
   if (SaveData* data = SaveData::of(world())) data->diamonds -= kRestartPrice;
-  const std::string price = "-" + std::to_string(kRestartPrice);
+  const std::string price = std::string("-").append(std::to_string(kRestartPrice));
   showDiamondsAdded(price, false);
   // This scene's text goes with the load at the end of the frame: the restarted level shows it.
   if (SaveData* data = SaveData::of(world()))

@@ -1,13 +1,8 @@
 #include "game/play/key_shortcut.h"
 
 #include "engine/input/input.h"
-#include "engine/ui/binding_codec.h"
 
 namespace game {
-
-void KeyShortcut::describe(eng::TypeBuilder<KeyShortcut>& t) {
-  t.field("key", &KeyShortcut::key).field("onPress", &KeyShortcut::onPress);
-}
 
 void KeyShortcut::onFrame() {
   const eng::Input* input = eng::Input::of(world());

@@ -3,18 +3,11 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
 #include "game/making/played_level.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
 
 namespace game {
-
-void LevelManager::describe(eng::TypeBuilder<LevelManager>& t) {
-  t.field("level", &LevelManager::level)
-      .field("curLev", &LevelManager::curLev)
-      .field("mainCam", &LevelManager::mainCam);
-}
 
 void LevelManager::onEnable() {
   if (const SaveData* data = SaveData::of(world())) curLev = data->curLev;

@@ -2,20 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/reflect.h"
-
 namespace game {
-
-void MinionsList::describe(eng::TypeBuilder<MinionsList>& t) {
-  t.field("portal", &MinionsList::portal)
-      .field("minions", &MinionsList::minions)
-      .field("playerSpawnPos", &MinionsList::playerSpawnPos)
-      .field("maxScore", &MinionsList::maxScore)
-      .field("bonusAreaDown", &MinionsList::bonusAreaDown)
-      .field("freeView", &MinionsList::freeView)
-      .field("bonusAreaFreeView", &MinionsList::bonusAreaFreeView)
-      .field("bgCol", &MinionsList::bgCol);
-}
 
 void MinionsList::onFirstFrame() {
   // 32-bit arithmetic as stored; widened first so a huge list wraps instead of overflowing.

@@ -1,17 +1,8 @@
 #include "game/play/pause_pages.h"
 
-#include "engine/core/reflect.h"
 #include "engine/ui/widgets.h"
 
 namespace game {
-
-void PausePages::describe(eng::TypeBuilder<PausePages>& t) {
-  t.field("mainPage", &PausePages::mainPage)
-      .field("controlsPage", &PausePages::controlsPage)
-      .field("controlsShade", &PausePages::controlsShade)
-      .op("ShowControls", &PausePages::ShowControls)
-      .op("ShowMain", &PausePages::ShowMain);
-}
 
 void PausePages::show(bool main) {
   if (eng::SceneObject* page = mainPage.get()) page->setActive(main);

@@ -1,14 +1,11 @@
 #include "game/play/sfx_vol.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "game/common/hub.h"
 #include "game/play/game_master.h"
 #include "game/progress/save_data.h"
 
 namespace game {
-
-void SFXVol::describe(eng::TypeBuilder<SFXVol>&) {}
 
 void SFXVol::onCreate() {
   gameMaster.reset(findHub(world()));

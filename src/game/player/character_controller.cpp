@@ -5,7 +5,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/common/hub.h"
@@ -18,33 +17,6 @@ namespace game {
 
 using eng::Vec2;
 using eng::Vec3;
-
-void CharacterController2D::describe(eng::TypeBuilder<CharacterController2D>& t) {
-  using C = CharacterController2D;
-  t.field("speed", &C::speed)
-      .field("walkAcceleration", &C::walkAcceleration)
-      .field("airAcceleration", &C::airAcceleration)
-      .field("groundDeceleration", &C::groundDeceleration)
-      .field("jumpHeight", &C::jumpHeight)
-      .field("boxCollider", &C::boxCollider)
-      .field("isJumping", &C::isJumping)
-      .field("velocity", &C::velocity)
-      .field("joystick", &C::joystick)
-      .field("jumpButton", &C::jumpButton)
-      .field("dealDamage", &C::dealDamage)
-      .field("damageAnim", &C::damageAnim)
-      .field("anim", &C::anim)
-      .field("gameMaster", &C::gameMaster)
-      .field("moveDown", &C::moveDown)
-      .field("tpPos", &C::tpPos)
-      .field("grounded", &C::grounded)
-      .field("springHeight", &C::springHeight)
-      .field("rbRemove", &C::rbRemove)
-      .field("dmgsnd", &C::dmgsnd)
-      .field("playChoir", &C::playChoir)
-      .field("turboSFX", &C::turboSFX);
-  t.op("Jump", &C::Jump).op("ReloadScene", &C::ReloadScene).op("Teleport", &C::Teleport);
-}
 
 float CharacterController2D::quantiseMove(float x) {
   // The bounds ±0.3 belong to the slow level; anything else (0, NaN) stands still.

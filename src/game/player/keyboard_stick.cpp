@@ -1,12 +1,9 @@
 #include "game/player/keyboard_stick.h"
 
-#include "engine/core/reflect.h"
 #include "engine/input/input.h"
 #include "game/player/left_joystick.h"
 
 namespace game {
-
-void KeyboardStick::describe(eng::TypeBuilder<KeyboardStick>&) {}
 
 void KeyboardStick::onFrame() {
   LeftJoystick* stick = object().find<LeftJoystick>();

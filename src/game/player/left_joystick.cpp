@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
@@ -15,23 +14,6 @@ namespace game {
 
 using eng::Vec2;
 using eng::Vec3;
-
-void LeftJoystick::describe(eng::TypeBuilder<LeftJoystick>& t) {
-  t.field("joystickStaysInFixedPosition", &LeftJoystick::joystickStaysInFixedPosition)
-      // The knob's travel is the background's size divided by it.
-      .field("joystickHandleDistance", &LeftJoystick::joystickHandleDistance,
-             [](int d) { return d >= 1 ? std::string() : std::string("must be 1 or more"); })
-      .field("bgImage", &LeftJoystick::bgImage)
-      .field("joystickKnobImage", &LeftJoystick::joystickKnobImage)
-      .field("posLeft", &LeftJoystick::posLeft)
-      .field("posRight", &LeftJoystick::posRight)
-      .field("posDown", &LeftJoystick::posDown)
-      .field("joystickKnobDisplay", &LeftJoystick::joystickKnobDisplay)
-      .field("inputVector", &LeftJoystick::inputVector)
-      .field("unNormalizedInput", &LeftJoystick::unNormalizedInput)
-      .field("bgImageStartPosition", &LeftJoystick::bgImageStartPosition)
-      .field("rightHalf", &LeftJoystick::rightHalf);
-}
 
 void LeftJoystick::onFirstFrame() { setUp(); }
 

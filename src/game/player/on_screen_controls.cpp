@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/reflect.h"
 #include "engine/input/input.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/prefs.h"
@@ -67,13 +66,6 @@ void mirror(eng::UiRect& r) {
 constexpr const char* kTouchArea = "TouchArea";
 
 }  // namespace
-
-void OnScreenControls::describe(eng::TypeBuilder<OnScreenControls>& t) {
-  t.field("joystick", &OnScreenControls::joystick)
-      .field("jumpButton", &OnScreenControls::jumpButton)
-      .field("thumbArea", &OnScreenControls::thumbArea)
-      .field("fadeSeconds", &OnScreenControls::fadeSeconds);
-}
 
 void OnScreenControls::onCreate() {
   settings_ = ControlSettings::load(eng::platform::Prefs::of(world()));
@@ -202,10 +194,6 @@ void OnScreenControls::fade() {
   const float alpha = settings_.alpha() * shown_;
   for (const Control& c : controls_)
     for (const auto& [image, authored] : c.images) image->color.a = authored * alpha;
-}
-
-void ThumbArea::describe(eng::TypeBuilder<ThumbArea>& t) {
-  t.field("joystick", &ThumbArea::joystick);
 }
 
 void ThumbArea::onPointerDown(const eng::PointerEvent& e) {

@@ -1,12 +1,8 @@
 #include "game/player/press_button.h"
 
-#include "engine/ui/binding_codec.h"
+#include "engine/core/scene_object.h"
 
 namespace game {
-
-void PressButton::describe(eng::TypeBuilder<PressButton>& t) {
-  t.field("onPress", &PressButton::onPress).field("pressedColor", &PressButton::pressedColor);
-}
 
 void PressButton::onPointerDown(const eng::PointerEvent&) {
   if (held_) return;  // a second finger on the same control

@@ -1,31 +1,12 @@
 #include "game/progress/daily_reward.h"
 
 #include "engine/core/date.h"
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "engine/platform/clock.h"
 #include "game/progress/save_data.h"
 #include "game/props/decor.h"
 
 namespace game {
-
-void DailyReward::describe(eng::TypeBuilder<DailyReward>& t) {
-  t.field("curDate", &DailyReward::curDate)
-      .field("day1", &DailyReward::day1)
-      .field("day2", &DailyReward::day2)
-      .field("day3", &DailyReward::day3)
-      .field("day4", &DailyReward::day4)
-      .field("day5", &DailyReward::day5)
-      .field("reward", &DailyReward::reward)
-      .field("diamonds", &DailyReward::diamonds)
-      .field("diamondsAdded", &DailyReward::diamondsAdded)
-      .field("rewardInt", &DailyReward::rewardInt)
-      .field("claim", &DailyReward::claim)
-      .field("hideClaimBtn", &DailyReward::hideClaimBtn)
-      .field("hideWin", &DailyReward::hideWin)
-      .field("rewardClaimed", &DailyReward::rewardClaimed)
-      .op("ClaimReward", &DailyReward::ClaimReward)
-      .op("Claim", &DailyReward::Claim);
-}
 
 static void setPulsing(eng::SceneObject* o, bool on) {
   if (PulsingScale* p = eng::findOn<PulsingScale>(o)) p->setEnabled(on);

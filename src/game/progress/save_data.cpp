@@ -1,7 +1,7 @@
 #include "game/progress/save_data.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs.h"
 #include "game/progress/game_data.h"
@@ -9,16 +9,6 @@
 #include "game/progress/start_level.h"
 
 namespace game {
-
-void SaveData::describe(eng::TypeBuilder<SaveData>& t) {
-  t.field("curLev", &SaveData::curLev)
-      .field("musicVol", &SaveData::musicVol)
-      .field("sfxVol", &SaveData::sfxVol)
-      .field("curDate", &SaveData::curDate)
-      .field("lastCheckDate", &SaveData::lastCheckDate)
-      .field("dailyStreak", &SaveData::dailyStreak)
-      .field("diamonds", &SaveData::diamonds);
-}
 
 SaveData::SaveData() = default;
 SaveData::~SaveData() = default;

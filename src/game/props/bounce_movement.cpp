@@ -1,20 +1,10 @@
 #include "game/props/bounce_movement.h"
 
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 
 namespace game {
-
-void BounceMovement::describe(eng::TypeBuilder<BounceMovement>& t) {
-  t.field("pos", &BounceMovement::pos)
-      .field("pos2", &BounceMovement::pos2)
-      .field("jumpPos", &BounceMovement::jumpPos)
-      .field("player", &BounceMovement::player)
-      .field("collidingPl", &BounceMovement::collidingPl)
-      .field("jump", &BounceMovement::jump)
-      .op("Land", &BounceMovement::Land);
-}
 
 void BounceMovement::onStep() {
   if (!player) player.reset(world().findWithTag("Player"));
@@ -46,21 +36,9 @@ void BounceMovement::onCollisionEnter(eng::Collider& other) {
   if (other.object().compareTag("Player")) collidingPl = true;
 }
 
-void BounceMovement1::describe(eng::TypeBuilder<BounceMovement1>& t) {
-  t.field("pos", &BounceMovement1::pos)
-      .field("pos2", &BounceMovement1::pos2)
-      .field("speed", &BounceMovement1::speed);
-}
-
 void BounceMovement1::onStep() {
   const float k = eng::pingPong(world().time().clock() * speed);
   object().setLocalPosition(pos + (pos2 - pos) * k);
-}
-
-void PingPongRot::describe(eng::TypeBuilder<PingPongRot>& t) {
-  t.field("pos", &PingPongRot::pos)
-      .field("pos2", &PingPongRot::pos2)
-      .field("speed", &PingPongRot::speed);
 }
 
 void PingPongRot::onStep() {
@@ -71,12 +49,6 @@ void PingPongRot::onStep() {
   const eng::SceneObject* parent = object().parent();
   const float parentZ = parent ? parent->worldAngleZ() : 0.0f;
   object().setLocalEuler({worldEuler.x, worldEuler.y, worldEuler.z - parentZ});
-}
-
-void Rot::describe(eng::TypeBuilder<Rot>& t) {
-  t.field("rotationsPerMinute", &Rot::rotationsPerMinute)
-      .field("fillAnim", &Rot::fillAnim)
-      .field("fillTo", &Rot::fillTo);
 }
 
 void Rot::onFrame() {

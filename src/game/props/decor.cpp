@@ -1,20 +1,10 @@
 #include "game/props/decor.h"
 
+#include "engine/core/world.h"
+
 #include <cmath>
 
-#include "engine/core/reflect.h"
-
 namespace game {
-
-void CloudsLimits::describe(eng::TypeBuilder<CloudsLimits>& t) {
-  t.field("spawnPos", &CloudsLimits::spawnPos).field("finalPos", &CloudsLimits::finalPos);
-}
-
-void Cloud::describe(eng::TypeBuilder<Cloud>& t) {
-  t.field("speed", &Cloud::speed)
-      .field("spawnPos", &Cloud::spawnPos)
-      .field("finalPos", &Cloud::finalPos);
-}
 
 void Cloud::onFirstFrame() {
   const eng::SceneObject* parent = object().parent();
@@ -29,13 +19,6 @@ void Cloud::onStep() {
   p.x += speed;
   if (p.x >= finalPos) p.x = spawnPos;
   object().setLocalPosition(p);
-}
-
-void BeeFlip::describe(eng::TypeBuilder<BeeFlip>& t) {
-  t.field("prevLoc", &BeeFlip::prevLoc)
-      .field("scaleFlip", &BeeFlip::scaleFlip)
-      .field("startScaleX", &BeeFlip::startScaleX)
-      .field("invertedScaleX", &BeeFlip::invertedScaleX);
 }
 
 void BeeFlip::onFirstFrame() {
@@ -59,22 +42,9 @@ void BeeFlip::onStep() {
   prevLoc = here;
 }
 
-void PulsingScale::describe(eng::TypeBuilder<PulsingScale>& t) {
-  t.field("pos", &PulsingScale::pos)
-      .field("pos2", &PulsingScale::pos2)
-      .field("speed", &PulsingScale::speed);
-}
-
 void PulsingScale::onStep() {
   const float k = eng::pingPong(world().time().clock() * speed);
   object().setLocalScale(pos + (pos2 - pos) * k);
-}
-
-void ScaleNoteAnimation::describe(eng::TypeBuilder<ScaleNoteAnimation>& t) {
-  t.field("speed", &ScaleNoteAnimation::speed)
-      .field("amount", &ScaleNoteAnimation::amount)
-      .field("x", &ScaleNoteAnimation::x)
-      .field("y", &ScaleNoteAnimation::y);
 }
 
 void ScaleNoteAnimation::onStep() {
@@ -83,12 +53,6 @@ void ScaleNoteAnimation::onStep() {
   y = -amount * wave;
   const eng::Vec3 s = object().localScale();
   object().setLocalScale({s.x + x, s.y + y, s.z});
-}
-
-void LineRend::describe(eng::TypeBuilder<LineRend>& t) {
-  t.field("firstEnd", &LineRend::firstEnd)
-      .field("secondEnd", &LineRend::secondEnd)
-      .field("lineRnd", &LineRend::lineRnd);
 }
 
 void LineRend::onFrame() {

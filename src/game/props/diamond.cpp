@@ -1,7 +1,6 @@
 #include "game/props/diamond.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/prefs.h"
 #include "game/common/hub.h"
@@ -13,13 +12,6 @@
 #include "game/props/spark.h"
 
 namespace game {
-
-void Diamond::describe(eng::TypeBuilder<Diamond>& t) {
-  t.field("collectDiamond", &Diamond::collectDiamond)
-      .field("gameMaster", &Diamond::gameMaster)
-      .field("spark", &Diamond::spark)
-      .op("Check", &Diamond::Check);
-}
 
 void Diamond::onEnable() {
   invoke(&Diamond::Check, 1.0f);

@@ -1,16 +1,9 @@
 #include "game/props/follow_path.h"
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 
 namespace game {
-
-void FollowPath::describe(eng::TypeBuilder<FollowPath>& t) {
-  t.field("Type", &FollowPath::Type)
-      .field("MyPath", &FollowPath::MyPath)
-      .field("Speed", &FollowPath::Speed)
-      .field("MaxDistanceToGoal", &FollowPath::MaxDistanceToGoal);
-}
 
 void FollowPath::onFirstFrame() {
   MovementPath* path = MyPath.get();

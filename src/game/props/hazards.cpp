@@ -1,21 +1,11 @@
 #include "game/props/hazards.h"
 
-#include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "game/common/visual.h"
 #include "game/props/bounce_movement.h"
 #include "game/props/spark.h"
 
 namespace game {
-
-void Snake::describe(eng::TypeBuilder<Snake>& t) {
-  t.field("venomTemplate", &Snake::venomTemplate)
-      .field("part", &Snake::part)
-      .field("spawnPart", &Snake::spawnPart)
-      .field("snakeBite", &Snake::snakeBite)
-      .op("SpawnVenom", &Snake::SpawnVenom)
-      .op("SnakeBite", &Snake::SnakeBite);
-}
 
 void Snake::onFirstFrame() { spawnPart = true; }
 
@@ -37,10 +27,6 @@ void Snake::onFrame() {
   invoke(&Snake::SnakeBite, 0.5f);
 }
 
-void Electricity::describe(eng::TypeBuilder<Electricity>& t) {
-  t.field("shock", &Electricity::shock).field("inv", &Electricity::inv);
-}
-
 eng::Routine Electricity::Electr() {
   for (;;) {
     const bool offFirst = inv;
@@ -49,17 +35,6 @@ eng::Routine Electricity::Electr() {
     if (auto* s = shock.get()) s->setActive(offFirst);
     co_await eng::wait(2.0f);
   }
-}
-
-void SteamPipe::describe(eng::TypeBuilder<SteamPipe>& t) {
-  t.field("steamIdle", &SteamPipe::steamIdle)
-      .field("steamAnim", &SteamPipe::steamAnim)
-      .field("steam1", &SteamPipe::steam1)
-      .field("steam2", &SteamPipe::steam2)
-      .field("delay", &SteamPipe::delay)
-      .field("steamIdlePos1", &SteamPipe::steamIdlePos1)
-      .field("steamIdlePos2", &SteamPipe::steamIdlePos2)
-      .field("steamIdlePos", &SteamPipe::steamIdlePos);
 }
 
 eng::Routine SteamPipe::runSteam() {
@@ -85,20 +60,6 @@ void SteamPipe::onStep() {
   eng::Vec3 p = idle->localPosition();
   p.y = eng::approach(p.y, steamIdlePos.y, world().time().deltaTime(), 10);
   idle->setLocalPosition(p);
-}
-
-void Press::describe(eng::TypeBuilder<Press>& t) {
-  t.field("posUp", &Press::posUp)
-      .field("posDown", &Press::posDown)
-      .field("speedUp", &Press::speedUp)
-      .field("speedDown", &Press::speedDown)
-      .field("down", &Press::down)
-      .field("gear1", &Press::gear1)
-      .field("gear2", &Press::gear2)
-      .field("gear1speedUp", &Press::gear1speedUp)
-      .field("gear1speedDown", &Press::gear1speedDown)
-      .field("gear2speedUp", &Press::gear2speedUp)
-      .field("gear2speedDown", &Press::gear2speedDown);
 }
 
 static void setGear(const eng::Ref<eng::SceneObject>& gear, float rpm) {
@@ -127,12 +88,6 @@ void Press::onStep() {
   if (p.y <= posDown + 2) down = false;
 }
 
-void DroneEye::describe(eng::TypeBuilder<DroneEye>& t) {
-  t.field("speed", &DroneEye::speed)
-      .field("target", &DroneEye::target)
-      .field("lockPoint", &DroneEye::lockPoint);
-}
-
 void DroneEye::onStep() {
   eng::SceneObject& self = object();
   const float step = speed * world().time().deltaTime();
@@ -149,22 +104,11 @@ void DroneEye::onStep() {
   self.setLocalPosition(l);
 }
 
-void DroneAnim::describe(eng::TypeBuilder<DroneAnim>& t) { t.field("obj", &DroneAnim::obj); }
-
 void DroneAnim::onStep() {
   if (eng::SceneObject* o = obj.get()) {
     const eng::Vec3 l = o->localPosition();
     object().setLocalPosition({-l.x, l.y, l.z});
   }
-}
-
-void SpringAnim::describe(eng::TypeBuilder<SpringAnim>& t) {
-  t.field("springIdle", &SpringAnim::springIdle)
-      .field("springPressed", &SpringAnim::springPressed)
-      .field("press", &SpringAnim::press)
-      .field("part1", &SpringAnim::part1)
-      .field("part2", &SpringAnim::part2)
-      .op("Idle", &SpringAnim::Idle);
 }
 
 void SpringAnim::onFirstFrame() { hasImage_ = visual::has(object()); }
@@ -176,14 +120,6 @@ void SpringAnim::onFrame() {
   } else if (hasImage_) {
     visual::setSprite(object(), springIdle);
   }
-}
-
-void Teleport::describe(eng::TypeBuilder<Teleport>& t) {
-  t.field("tp2", &Teleport::tp2)
-      .field("active", &Teleport::active)
-      .field("spark", &Teleport::spark)
-      .op("Spark", &Teleport::Spark)
-      .op("SparkInst", &Teleport::SparkInst);
 }
 
 void Teleport::SparkInst() { placeSpark(world(), spark, object()); }

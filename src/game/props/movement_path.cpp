@@ -1,15 +1,6 @@
 #include "game/props/movement_path.h"
 
-#include "engine/core/reflect.h"
-
 namespace game {
-
-void MovementPath::describe(eng::TypeBuilder<MovementPath>& t) {
-  t.field("PathType", &MovementPath::PathType)
-      .field("movementDirection", &MovementPath::movementDirection)
-      .field("movingTo", &MovementPath::movingTo)
-      .field("PathSequence", &MovementPath::PathSequence);
-}
 
 bool MovementPath::Cursor::advance() {
   MovementPath* p = path_.get();

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 
@@ -13,12 +12,6 @@ namespace {
 // Motion below this (world units in a physics step) is a standstill, not a change of way.
 constexpr float kStill = 1e-4f;
 }  // namespace
-
-void PropSound::describe(eng::TypeBuilder<PropSound>& t) {
-  t.field("when", &PropSound::when)
-      .field("watch", &PropSound::watch)
-      .field("hearing", &PropSound::hearing);
-}
 
 void PropSound::onFirstFrame() {
   wasOn_ = watchedOn();

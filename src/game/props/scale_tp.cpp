@@ -1,6 +1,6 @@
 #include "game/props/scale_tp.h"
 
-#include "engine/core/reflect.h"
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -11,11 +11,6 @@ constexpr float kShrinkRate = 10;
 constexpr float kGrowRate = 15;
 constexpr float kPhase = 0.4f;  // seconds each way
 }  // namespace
-
-void ScaleTP::describe(eng::TypeBuilder<ScaleTP>& t) {
-  t.field("scaleUp", &ScaleTP::scaleUp);
-  t.op("Up", &ScaleTP::Up).op("Hide", &ScaleTP::Hide);
-}
 
 void ScaleTP::onEnable() {
   scaleUp = false;
