@@ -1,5 +1,7 @@
 #include "app/inspect.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstdlib>
 

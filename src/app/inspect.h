@@ -6,7 +6,7 @@
 // and, for --set, "=VALUE" after that.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/world.h"
 

@@ -1,5 +1,7 @@
 #include "app/inspector.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/summary.h"
 
 namespace tumbix {

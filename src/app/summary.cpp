@@ -1,5 +1,7 @@
 #include "app/summary.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace tumbix {

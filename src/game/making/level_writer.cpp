@@ -1,5 +1,7 @@
 #include "game/making/level_writer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // the ground as box colliders with the theme's tiles, kill zones, walls at the grid's ends, the
 // backdrop, the portal, the creatures and the props as template instances. Its root also carries
 // MadeLevel with the share code, from which the editor opens the file again.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/making/level_plan.h"
 

@@ -1,5 +1,7 @@
 #include "game/making/played_level.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/loader.h"
 #include "game/making/level_writer.h"
 #include "game/making/player_levels.h"

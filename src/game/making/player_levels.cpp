@@ -1,5 +1,7 @@
 #include "game/making/player_levels.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
