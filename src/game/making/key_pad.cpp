@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "engine/core/asset.h"
-#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect.h"
 
@@ -15,8 +14,6 @@ constexpr const char* kLetters[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL-", "Z
 constexpr float kGap = 0.006f;  // between keys, of the pad's width
 
 }  // namespace
-
-void KeyPad::describe(eng::TypeBuilder<KeyPad>& t) { t.field("shown", &KeyPad::shown); }
 
 std::vector<std::vector<KeyPad::Key>> KeyPad::rows() const {
   std::vector<std::vector<Key>> out;

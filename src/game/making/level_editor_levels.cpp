@@ -1,6 +1,5 @@
 // The editor's window of kept levels: open, rename, delete (after a question) and start
 // levels, and the size of the one in the editor.
-#include "engine/core/reflect.h"
 #include "engine/platform/prefs.h"
 #include "game/making/level_editor.h"
 #include "game/making/make_session.h"

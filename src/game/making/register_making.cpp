@@ -2,11 +2,14 @@
 // operations. The field codecs are heavy to compile, so these files alone include them.
 #include "engine/core/reflect.h"
 #include "engine/render/camera.h"
+#include "game/making/key_pad.h"
 #include "game/making/level_editor.h"
 #include "game/making/made_level.h"
 #include "game/making/make_button.h"
 
 namespace game {
+
+void KeyPad::describe(eng::TypeBuilder<KeyPad>& t) { t.field("shown", &KeyPad::shown); }
 
 void LevelEditor::describe(eng::TypeBuilder<LevelEditor>& t) {
   t.field("camera", &LevelEditor::camera)
