@@ -1,6 +1,7 @@
 // The "Make" scene as a finger uses it: tools chosen and cells painted by taps and drags, undo
 // and redo, a play-test and the way back, keeping a level, the menu's entry.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
