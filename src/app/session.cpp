@@ -136,6 +136,11 @@ int Session::setUp() {
   eo.offscreenRender = opt_.headless && !opt_.screenshot.empty();
   eo.width = opt_.width;
   eo.height = opt_.height;
+#ifndef __EMSCRIPTEN__
+  // A window's sprites are read back from earlier runs instead of rasterised again. The
+  // browser's storage is flushed whole after writes, so there they are rasterised each start.
+  if (window_) eo.spriteCacheDir = eng::platform::cacheDir() + "/sprites";
+#endif
   eng::installEngineSystems(*world_, eo);
   game::useTurnPromptCopy(*world_);
   input_ = eng::Input::of(*world_);

@@ -11,6 +11,7 @@
 #include "engine/physics/register_physics.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/platform_systems.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/register_render.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -29,6 +30,7 @@ void registerEngineTypes() {
 }
 
 void installEngineSystems(World& world, const EngineOptions& options) {
+  if (!options.spriteCacheDir.empty()) render::setRasterCacheDir(options.spriteCacheDir);
   Input& input = Input::install(world);
   Physics::install(world);
   if (options.window) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace eng {
 
@@ -14,6 +15,8 @@ struct EngineOptions {
   Window* window = nullptr;        // windowed: drawn into each frame
   bool offscreenRender = false;    // headless: drawn into an image (screenshots)
   int width = 1280, height = 720;  // the offscreen image's size
+  // Where vector sprites rasterised in earlier runs are kept and read back ("" for nowhere).
+  std::string spriteCacheDir;
 };
 
 // Installs the engine's systems (input, physics, audio, UI, rendering) into a world.

@@ -93,6 +93,12 @@ void setDataDir(std::string dir) {
   dirs().dataReady = false;
 }
 
+std::string cacheDir() {
+  const std::string& given = dirs().dataOverride;
+  if (!given.empty()) return dataDir() + "/cache";
+  return xdgDir("XDG_CACHE_HOME", ".cache");
+}
+
 bool lockDataDir(std::string& why) {
 #ifdef __EMSCRIPTEN__
   (void)why;

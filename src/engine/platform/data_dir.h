@@ -16,6 +16,11 @@ void setDataDir(std::string dir);  // "" returns to the XDG rules
 // is not locked and the game runs on. Again for the same folder in this process: true.
 bool lockDataDir(std::string& why);
 
+// The folder for files the game can make again (sprites rasterised in earlier runs): "cache" in
+// the data folder when one was given (--data-dir), else $XDG_CACHE_HOME/tumbix, else
+// ~/.cache/tumbix. Not created.
+std::string cacheDir();
+
 // The settings folder: $XDG_CONFIG_HOME/tumbix, else ~/.config/tumbix. Not created.
 std::string configDir();
 void setConfigDir(std::string dir);  // "" returns to the XDG rules (tests)

@@ -10,6 +10,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/platform/files.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/sprite.h"
 
 namespace eng::render {
@@ -82,6 +83,8 @@ std::shared_ptr<Asset> loadSprite(const std::string& path, std::string& error) {
     error = "not a readable image: the SVG ends before its closing </svg>";
     return nullptr;
   }
+  // The same text rasterised in an earlier run: its natural size was kept then.
+  if (s->vector && cachedNaturalSize(s->source, s->width, s->height)) return s;
   // Decoded once here to learn the natural size and to reject broken files early. SDL makes no
   // stream of an empty buffer, and closing that missing stream would crash.
   SDL_RWops* rw = SDL_RWFromConstMem(s->source.data(), static_cast<int>(s->source.size()));
@@ -100,6 +103,7 @@ std::shared_ptr<Asset> loadSprite(const std::string& path, std::string& error) {
   s->width = img->w;
   s->height = img->h;
   SDL_FreeSurface(img);
+  if (s->vector) keepNaturalSize(s->source, s->width, s->height);
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/raster_cache.h"
 
 namespace eng::render {
 namespace {
@@ -51,10 +52,14 @@ SDL_Texture* TextureCache::sprite(const SpriteRef& s, float w, float h) {
       e.used = frame_;
       return e.texture.get();
     }
-  SDL_RWops* rwops = SDL_RWFromConstMem(s->source.data(), static_cast<int>(s->source.size()));
-  SdlPtr<SDL_Surface> surface(s->vector ? IMG_LoadSizedSVG_RW(rwops, rw, rh)
-                                        : IMG_LoadPNG_RW(rwops));
-  SDL_RWclose(rwops);
+  SdlPtr<SDL_Surface> surface;
+  if (s->vector) surface = cachedRaster(s->source, rw, rh);
+  if (!surface) {
+    SDL_RWops* rwops = SDL_RWFromConstMem(s->source.data(), static_cast<int>(s->source.size()));
+    surface.reset(s->vector ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : IMG_LoadPNG_RW(rwops));
+    SDL_RWclose(rwops);
+    if (surface && s->vector) keepRaster(s->source, rw, rh, surface.get());
+  }
   SdlPtr<SDL_Texture> tex(surface ? upload(surface.get()) : nullptr);
   if (!tex) log::error("cannot draw sprite " + s->path + ": " + SDL_GetError());
   SDL_Texture* raw = tex.get();

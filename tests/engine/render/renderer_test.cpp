@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/core/asset.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/notices.h"
 #include "engine/render/assets.h"
 #include "engine/render/camera.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/rect.h"
@@ -411,6 +413,49 @@ TEST_F(RenderWorld, VectorSpritesGrowingEachFrameReuseAFewRasterSizes) {
     EXPECT_GE(r, px);
     EXPECT_LE(r, px * 1.13f + 8);
   }
+}
+
+// The same frame with the sprite cache off, filling it and reading from it: rasters read back
+// draw exactly the pixels rasterising gives, and a warm start makes no file again.
+TEST_F(RenderWorld, VectorSpritesFromTheRasterCacheDrawTheSamePixels) {
+  char tmpl[] = "/tmp/tumbix-sprites-XXXXXX";
+  ASSERT_TRUE(mkdtemp(tmpl));
+  const fs::path dir = fs::path(tmpl) / "sprites";
+  auto frame = [&](const char* cache) {
+    if (cache) eng::render::setRasterCacheDir(cache);
+    eng::World w;
+    eng::Input::install(w).setScreenSize({kW, kH});
+    std::string error;
+    auto r = eng::Renderer::offscreen(kW, kH, error);
+    EXPECT_TRUE(r) << error;
+    eng::Renderer& drawn = w.addSystem(std::move(r));
+    drawn.setCapture(true);
+    auto& cam = w.create("Camera");
+    cam.setTag("MainCamera");
+    cam.add<eng::Camera>().size = 1.2f;
+    for (const char* path : {"sprites/halves.svg", "sprites/red.svg"}) {
+      auto& o = w.create(path);
+      o.setPosition({path[8] == 'h' ? -0.5f : 0.6f, 0, 0});
+      auto& s = o.add<eng::SpriteRenderer>();
+      s.sprite = sprite(path);
+      s.size = {0.93f, 0.71f};
+    }
+    w.frame(1.0f / 60);
+    eng::render::setRasterCacheDir("");
+    return drawn.lastCapture().pixels;
+  };
+  const auto off = frame(nullptr);
+  const auto filling = frame(dir.c_str());
+  std::map<fs::path, fs::file_time_type> made;
+  for (const auto& e : fs::directory_iterator(dir)) made[e.path()] = e.last_write_time();
+  EXPECT_EQ(made.size(), 2u);  // one raster a sprite
+  const auto reading = frame(dir.c_str());
+  EXPECT_TRUE(off == filling);
+  EXPECT_TRUE(off == reading);
+  std::map<fs::path, fs::file_time_type> after;
+  for (const auto& e : fs::directory_iterator(dir)) after[e.path()] = e.last_write_time();
+  EXPECT_EQ(after, made);
+  fs::remove_all(tmpl);
 }
 
 }  // namespace
