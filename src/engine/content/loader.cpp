@@ -20,6 +20,10 @@ namespace {
 
 // Content files are read whole; anything far larger than one is refused.
 constexpr std::size_t kMaxContentFile = 64u << 20;
+// A template file larger than this (a level) keeps its text rather than its parsed tree, which
+// takes about three and a half times the memory, and parses it again when it is built (once a
+// level start): twenty levels held as trees were about 7 MB of the heap in play.
+constexpr std::size_t kTemplateKeptAsText = 16u << 10;
 
 // "" when read; else what is wrong ("file not found", "a folder where a file should be", ...).
 std::string readFile(const std::string& full, std::string& out) {
@@ -42,8 +46,9 @@ std::string lineOf(const std::string& text, std::size_t byte) {
   return "line " + std::to_string(line);
 }
 
-// Parses a content file; syntax errors name the line.
-bool parseFile(const std::string& rel, json& out, std::vector<LoadError>& errors) {
+// Parses a content file; syntax errors name the line. `keepText` receives the file's text.
+bool parseFile(const std::string& rel, json& out, std::vector<LoadError>& errors,
+               std::string* keepText = nullptr) {
   std::string text;
   if (std::string why = readFile(Assets::root() + "/" + rel, text); !why.empty()) {
     errors.push_back({rel, "", why});
@@ -64,6 +69,7 @@ bool parseFile(const std::string& rel, json& out, std::vector<LoadError>& errors
     errors.push_back({rel, at == std::string::npos ? "" : lineOf(text, at), what});
     return false;
   }
+  if (keepText) *keepText = std::move(text);
   return true;
 }
 
@@ -159,22 +165,23 @@ class JsonTemplate : public Template {
   }
   // Builds the tree without running hooks; null (and nothing left behind) on error.
   SceneObject* buildDeferred(World& world, std::vector<LoadError>& errors) const {
-    Builder b(world, file_, errors);
-    SceneObject* o = b.buildObject(root_, "/template", nullptr);
-    if (o) {
-      b.addRoot(o);
-      b.resolveAll();
-    }
-    if (b.failed()) {
-      if (o) {
-        world.destroy(*o);
-        world.flushDestroys();
-      }
+    if (text_.empty()) return buildFrom(root_, world, errors);
+    // The text was parsed and checked when it was read.
+    const json doc = json::parse(text_, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("template")) {
+      errors.push_back({file_, "", "cannot be parsed again"});
       return nullptr;
     }
-    return o;
+    return buildFrom(doc["template"], world, errors);
   }
   const std::string& file() const { return file_; }
+
+  // Drops the parsed tree for the file's text, from which every later copy is built.
+  void keepAsText(std::string text) {
+    prototype();  // settled while the tree is at hand
+    text_ = std::move(text);
+    root_ = json();
+  }
 
   const SceneObject* prototype() const override {
     if (!prototypeTried_) {
@@ -192,6 +199,23 @@ class JsonTemplate : public Template {
   }
 
  private:
+  SceneObject* buildFrom(const json& root, World& world, std::vector<LoadError>& errors) const {
+    Builder b(world, file_, errors);
+    SceneObject* o = b.buildObject(root, "/template", nullptr);
+    if (o) {
+      b.addRoot(o);
+      b.resolveAll();
+    }
+    if (b.failed()) {
+      if (o) {
+        world.destroy(*o);
+        world.flushDestroys();
+      }
+      return nullptr;
+    }
+    return o;
+  }
+
   // One object, no copies of other templates, and only components that can be reset.
   bool reusable() const {
     if (!root_.is_object() || root_.contains("children") || root_.contains("instance"))
@@ -209,6 +233,7 @@ class JsonTemplate : public Template {
 
   std::string name_, file_;
   json root_;
+  std::string text_;  // a large template's file, when root_ was dropped
   // Built on first use, in a world of its own where no hook ever runs.
   mutable bool prototypeTried_ = false;
   mutable std::unique_ptr<World> prototypeWorld_;
@@ -490,7 +515,8 @@ TemplateRef findTemplate(const std::string& name, std::vector<LoadError>& errors
   const std::string rel =
       (name.find('/') == std::string::npos ? "templates/" + name : name) + ".json";
   json doc;
-  if (!parseFile(rel, doc, errors)) return nullptr;
+  std::string text;
+  if (!parseFile(rel, doc, errors, &text)) return nullptr;
   if (!doc.is_object() || !doc.contains("template")) {
     errors.push_back({rel, "", "a template file holds {\"template\": object}"});
     return nullptr;
@@ -499,6 +525,7 @@ TemplateRef findTemplate(const std::string& name, std::vector<LoadError>& errors
   auto t = std::make_shared<JsonTemplate>(name, rel, doc["template"]);
   if (validating().count(name)) return t;  // a template that refers to itself
   if (!trialBuild(*t, errors)) return nullptr;
+  if (text.size() > kTemplateKeptAsText) t->keepAsText(std::move(text));
   templateCache()[name] = t;
   return t;
 }

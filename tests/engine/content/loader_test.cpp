@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
@@ -143,6 +147,44 @@ TEST_F(Loader, IntsOutOfRangeAreRefusedNotWrapped) {
   EXPECT_EQ(l.count, INT32_MIN);
   EXPECT_EQ(content::setField(world, l, "count", "2147483647"), "");
   EXPECT_EQ(l.count, INT32_MAX);
+}
+
+// A template file past the size at which its text is kept instead of its tree (a level's)
+// builds the same copies, from what was read at load: the file may change or go meanwhile.
+TEST_F(Loader, LargeTemplatesAreBuiltFromTheTextReadAtLoad) {
+  char tmpl[] = "/tmp/tumbix-templates-XXXXXX";
+  ASSERT_TRUE(mkdtemp(tmpl));
+  const std::string root = tmpl;
+  ASSERT_EQ(mkdir((root + "/templates").c_str(), 0700), 0);
+  const std::string path = root + "/templates/Big.json";
+  {
+    std::ofstream f(path);
+    f << R"({"template": {"name": "Big", "components": [{"type": "Linker", "other": "C399"}],)"
+      << R"( "children": [)";
+    for (int i = 0; i < 400; ++i)
+      f << (i ? "," : "") << R"({"name": "C)" << i << R"(", "components": [{"type": "Linker",)"
+        << R"( "count": )" << i << R"(, "other": ".."}]})";
+    f << "]}}";
+  }
+  Assets::setRoot(root);
+  content::clearCache();
+  std::vector<content::LoadError> errors;
+  auto t = content::findTemplate("Big", errors);
+  ASSERT_TRUE(t) << (errors.empty() ? "" : errors[0].text());
+  std::remove(path.c_str());
+  for (int copy = 0; copy < 2; ++copy) {
+    SceneObject* o = world.instantiate(*t);
+    ASSERT_TRUE(o);
+    ASSERT_EQ(o->childCount(), 400u);
+    EXPECT_EQ(o->find<Linker>()->other.get(), o->child(399));
+    for (std::size_t i = 0; i < 400; i += 37) {
+      EXPECT_EQ(o->child(i)->find<Linker>()->count, static_cast<int>(i));
+      EXPECT_EQ(o->child(i)->find<Linker>()->other.get(), o);
+    }
+  }
+  content::clearCache();
+  std::remove((root + "/templates").c_str());
+  std::remove(root.c_str());
 }
 
 }  // namespace
