@@ -80,6 +80,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error
     }
     impl->padsOpen = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!impl->padsOpen) error = SDL_GetError();
+    // Everything is drawn in 2D, in order: a depth buffer would only take GPU memory and be
+    // cleared every frame (in the browser 5-10 MB at a phone's 2.6 device pixels per pixel).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     impl->window.reset(SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, s.width, s.height,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
