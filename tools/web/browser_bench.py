@@ -233,7 +233,8 @@ def play(phone, url, frames, level):
     cpu0 = {k: cpu_seconds(p) for k, p in procs.items()}
     phone.js("tumbixBench.start = performance.now(); tumbixBench.pre = []; tumbixBench.cost = [];")
     done = lambda: json.loads(phone.summary())["frames"] >= frames
-    phone.until(f"{frames} frames of play", done, frames / 5 + 60)
+    # Generous: with the CPU slowed down on a loaded machine a frame can take 300 ms.
+    phone.until(f"{frames} frames of play", done, frames / 2 + 60)
     probe = phone.js("return tumbixBench")
     cpu1 = {k: cpu_seconds(p) for k, p in procs.items()}
     s = json.loads(phone.summary())
