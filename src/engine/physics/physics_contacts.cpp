@@ -81,6 +81,8 @@ bool samePose(const b2Transform& a, const b2Transform& b) {
 // Margin of a proxy box around its collider's box, in world units: a walking player or a
 // trailing creature moves about 0.2 a step, so it leaves its proxy box every few steps only.
 constexpr float kProxyMargin = 0.3f;
+// How many steps of its last motion a moving collider's proxy box reaches ahead.
+constexpr float kProxyLead = 4.0f;
 
 bool contains(const b2AABB& outer, const b2AABB& inner) {
   return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
@@ -138,8 +140,7 @@ void Physics::Impl::trackTriggers() {
   // for colliders that left their proxy box, as Box2D's own broadphase does.
   std::uint32_t layersInUse = 0, triggerLayers = 0;
   bool anyMoved = false;
-  for (auto& up : colliders) {
-    ColliderRec& r = *up;
+  auto look = [&](ColliderRec& r) {
     const bool rebuilt = retrackAll || r.version != r.trackedVersion;
     r.trackedVersion = r.version;
     r.changed = rebuilt;
@@ -148,18 +149,26 @@ void Physics::Impl::trackTriggers() {
       if (r.proxy >= 0) r.moved = true;
       anyMoved |= r.moved;
       dropProxy(r);
-      continue;
+      return;
     }
     const b2Transform& xf = r.fixture->GetBody()->GetTransform();
     if (!samePose(xf, r.trackedPose)) r.changed = true;
     r.trackedPose = xf;
     if (r.changed) {
+      const b2Vec2 before = r.trackedBox.GetCenter();
       r.fixture->GetShape()->ComputeAABB(&r.trackedBox, xf, 0);
       if (r.proxy >= 0 && r.proxyLayer != r.layer) dropProxy(r);
       if (r.proxy < 0 || !contains(r.proxyBox, r.trackedBox)) {
         const b2Vec2 margin(kProxyMargin, kProxyMargin);
         r.proxyBox.lowerBound = r.trackedBox.lowerBound - margin;
         r.proxyBox.upperBound = r.trackedBox.upperBound + margin;
+        // Grown further ahead of its last step's motion: a collider that keeps moving the same
+        // way stays inside for several steps.
+        if (r.proxy >= 0) {
+          const b2Vec2 ahead = kProxyLead * (r.trackedBox.GetCenter() - before);
+          (ahead.x < 0 ? r.proxyBox.lowerBound.x : r.proxyBox.upperBound.x) += ahead.x;
+          (ahead.y < 0 ? r.proxyBox.lowerBound.y : r.proxyBox.upperBound.y) += ahead.y;
+        }
         if (r.proxy < 0) {
           r.proxy = layerTrees[r.layer].CreateProxy(r.proxyBox, &r);
           r.proxyLayer = r.layer;
@@ -172,7 +181,14 @@ void Physics::Impl::trackTriggers() {
     anyMoved |= r.moved;
     layersInUse |= 1u << r.layer;
     if (r.trigger) triggerLayers |= 1u << r.layer;
-  }
+  };
+  // Colliders out of play have no fixture and, once looked at, no proxy: unless the last sync
+  // looked at every collider, only those in play can have changed.
+  if (trackAll)
+    for (auto& up : colliders) look(*up);
+  else
+    for (ColliderRec* r : inPlay) look(*r);
+  trackAll = false;
   retrackAll = false;
 
   if (anyMoved) findCandidates(layersInUse, triggerLayers);

@@ -81,7 +81,8 @@ struct BodyRec {
   Physics::Impl* owner = nullptr;
   Body* component = nullptr;
   b2Body* body = nullptr;
-  Pose synced;     // the transform as last read or written back
+  Pose synced;               // the transform as last read or written back
+  std::uint64_t poseAt = 0;  // transform clock when `synced` was the transform (0: unknown)
   Pose stepStart;  // a kinematic body's pose at the previous step (its motion gives its velocity)
   b2Vec2 force{0, 0};        // applied at the next step only
   b2Vec2 velocity{0, 0};     // set before the Box2D body exists
@@ -147,7 +148,11 @@ struct Physics::Impl {
   // Nothing a sync for a query reads has changed since the last sync.
   bool upToDate() const;
   void syncBody(BodyRec& r, float stepDt);
-  void syncCollider(ColliderRec& r);
+  // False when the collider is out of play (inactive, disabled, or its body is).
+  bool syncCollider(ColliderRec& r);
+  // Nothing a sync would act on has changed since the last one, the state clock aside.
+  bool quiet(const ColliderRec& r) const;
+  bool settled(BodyRec& r, float stepDt);
   void markSynced(ColliderRec& r);
   void fixMass(BodyRec& r);
   void step(float dt);
@@ -177,6 +182,15 @@ struct Physics::Impl {
   std::uint64_t syncedClock = 0;  // its change clock at the end of the last sync
   bool structureChanged = true;   // colliders, bodies or fixtures came or went since then
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+  // The colliders in play at the last sync that looked at every collider, in registration
+  // order. Only flags, components and new bodies put a collider in or out of play, so while
+  // none of these changed the others need no look: a sync and the trigger tracking walk these.
+  std::vector<ColliderRec*> inPlay;
+  std::uint64_t inPlayState = ~0ull;  // stateClock() when inPlay was made
+  bool trackAll = true;               // the trigger tracking looks at every collider once more
+  // Counts the changes of flags, parents and components but not of transforms: every
+  // transform change moves both of the world's clocks by one.
+  std::uint64_t stateClock() const { return scene->changeClock() - scene->transformClock(); }
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::uint64_t nextOrder = 0;
   std::uint32_t meet[32];

@@ -63,6 +63,7 @@ void Physics::Impl::removeCollider(ColliderRec& r) {
   if (r.ownBody) world->DestroyBody(r.ownBody);
   dropPairsOf(triggerPairs, &r);
   dropPairsOf(solidPairs, &r);
+  inPlay.erase(std::remove(inPlay.begin(), inPlay.end(), &r), inPlay.end());
   candidatePairs.erase(
       std::remove_if(candidatePairs.begin(), candidatePairs.end(),
                      [&r](const Candidate& c) { return c.pair.a == &r || c.pair.b == &r; }),
@@ -142,6 +143,7 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
     d.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
     if (r.velocitySet) (b.kinematic ? r.ownVelocity : d.linearVelocity) = r.velocity;
     r.body = world->CreateBody(&d);
+    structureChanged = true;  // its colliders come into play
     r.synced = r.stepStart = now;
     r.massDirty = true;
     return;
@@ -176,6 +178,7 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
     // Code that moved a dynamic body's object moves the body; its velocity stays.
     if (!(now == r.synced)) r.body->SetTransform(now.p, radians(now.degrees));
     r.synced = now;
+    r.poseAt = scene ? scene->transformClock() : 0;
     if (stepDt > 0 && r.force != b2Vec2_zero) r.body->ApplyForceToCenter(r.force, true);
   } else if (stepDt > 0) {
     // Kinematic bodies move from their last step's pose to the transform during the step, so
@@ -201,7 +204,32 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
   if (stepDt > 0) r.force = b2Vec2_zero;
 }
 
-void Physics::Impl::syncCollider(ColliderRec& r) {
+bool Physics::Impl::quiet(const ColliderRec& r) const {
+  // What syncCollider's own check asks, less what only flags, components or bodies coming and
+  // going change: with the state clock as it was, those are as the last sync found them.
+  const Collider& c = *r.collider;
+  return r.syncedAt && c.size == r.syncedSize && c.offset == r.syncedOffset &&
+         c.layer == r.syncedLayer && c.trigger == r.trigger && (!r.body || r.body->poseFinite) &&
+         c.object().unchangedSince(r.syncedAt);
+}
+
+bool Physics::Impl::settled(BodyRec& r, float stepDt) {
+  // A dynamic body whose fields and transform are as its last sync or step left them: only
+  // its force for this step is left to give. With the state clock as it was, it is still
+  // active, and its Box2D body has the type, flags and gravity scale the fields say.
+  const Body& b = *r.component;
+  if (!r.body || b.kinematic || r.syncedKinematic || !r.poseAt || !r.poseFinite ||
+      b.freezeRotation != r.syncedFreeze || b.gravityScale != r.syncedGravityScale ||
+      !r.body->IsEnabled() || !b.object().unchangedSince(r.poseAt))
+    return false;
+  if (stepDt > 0) {
+    if (r.force != b2Vec2_zero) r.body->ApplyForceToCenter(r.force, true);
+    r.force = b2Vec2_zero;
+  }
+  return true;
+}
+
+bool Physics::Impl::syncCollider(ColliderRec& r) {
   Collider& c = *r.collider;
   SceneObject& o = c.object();
   r.readSize = c.size;
@@ -221,7 +249,7 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     if (r.ownBody) world->DestroyBody(r.ownBody);
     r.ownBody = nullptr;
     r.syncedAt = 0;
-    return;
+    return false;
   }
   // Same inputs as at the last complete sync: Box2D already holds what this would give it.
   if (r.syncedAt && r.fixture && r.body == br && c.trigger == r.trigger &&
@@ -229,7 +257,7 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
       (br ? br->poseFinite && br->body == r.fixture->GetBody()
           : r.ownBody && r.ownBody == r.fixture->GetBody()) &&
       o.unchangedSince(r.syncedAt))
-    return;
+    return true;
   r.syncedAt = 0;
   const BoxShape shape = shapeOf(c);
   // A collider on a body has its body's pose, which the body's sync has just read.
@@ -237,7 +265,7 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
   const bool poseFinite = br ? br->poseFinite : finite(now = poseOf(o));
   if (!finite(shape) || !poseFinite) {
     warnOnce(r.warned, "physics: collider of " + o.path() + " has a non-finite box or transform");
-    return;
+    return true;
   }
   int layer = c.layer;
   if (layer < 0 || layer > 31) {
@@ -285,7 +313,7 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     r.fixture = target->CreateFixture(&d);
     ++r.version;
     markSynced(r);
-    return;
+    return true;
   }
   if (r.trigger != c.trigger) {
     r.trigger = c.trigger;
@@ -299,6 +327,7 @@ void Physics::Impl::syncCollider(ColliderRec& r) {
     ++r.version;
   }
   markSynced(r);
+  return true;
 }
 
 void Physics::Impl::markSynced(ColliderRec& r) {
@@ -341,7 +370,8 @@ bool Physics::Impl::upToDate() const {
         (r->massDirty || b.mass != r->appliedMass))
       return false;
   }
-  for (const auto& r : colliders) {
+  // With the state clock as it was, inPlay holds every collider a sync would act on.
+  for (const ColliderRec* r : inPlay) {
     const Collider& c = *r->collider;
     if (c.size != r->readSize || c.offset != r->readOffset || c.layer != r->readLayer ||
         c.trigger != r->readTrigger)
@@ -354,8 +384,20 @@ void Physics::Impl::sync(float stepDt) {
   // A query's sync when nothing has changed since the last one would do nothing.
   if (stepDt <= 0 && upToDate()) return;
   // Bodies first: the fixtures of their colliders go on them.
-  for (auto& r : bodies) syncBody(*r, stepDt);
-  for (auto& r : colliders) syncCollider(*r);
+  const bool sameState = scene && !structureChanged && !refilter && stateClock() == inPlayState;
+  for (auto& r : bodies)
+    if (!sameState || !settled(*r, stepDt)) syncBody(*r, stepDt);
+  // After the bodies: a body made just now brings its colliders into play.
+  if (!sameState || structureChanged) {
+    inPlay.clear();
+    for (auto& r : colliders)
+      if (syncCollider(*r)) inPlay.push_back(r.get());
+    inPlayState = stateClock();
+    trackAll = true;
+  } else {
+    for (ColliderRec* r : inPlay)
+      if (!quiet(*r)) syncCollider(*r);
+  }
   for (auto& r : bodies) fixMass(*r);
   if (refilter) {
     refilter = false;
@@ -384,6 +426,7 @@ void Physics::Impl::step(float dt) {
     }
     // What the transform reads back, so that only a move by code counts as a change.
     r.synced = poseOf(o);
+    r.poseAt = scene ? scene->transformClock() : 0;
   }
   trackTriggers();
   trackCollisions();

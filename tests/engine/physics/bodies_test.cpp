@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/physics/body.h"
@@ -191,6 +192,82 @@ TEST_F(PhysicsBodies, PhysicsSettingsApplyWhenCreated) {
   EXPECT_TRUE(physics.layersMeet(0, 1));
   EXPECT_EQ(log::recent().size(), 2u);  // layer 40 and the lone [1]
   log::setEcho(true);
+}
+
+// A body and colliders that have stood still for some steps are left alone by the sync; every
+// change made to them must still act at the next step.
+TEST_F(PhysicsBodies, ChangesToThingsAtRestActAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(Body&, Collider& zone, SceneObject& holder)> change;
+    Vec2 velocity;  // of the body after the step
+    Log contacts;   // heard in the step
+  };
+  const Log enter{"Ball: enter Zone"};
+  const Case cases[] = {
+      {"a force",
+       [](Body& b, Collider&, SceneObject&) {
+         b.addForce({50, 0});
+       },
+       {0.5f, 0},
+       {}},
+      {"a velocity",
+       [](Body& b, Collider&, SceneObject&) {
+         b.setVelocity({0, 2});
+       },
+       {0, 2},
+       {}},
+      {"gravity let in",
+       [](Body& b, Collider&, SceneObject&) { b.gravityScale = 1; },
+       {0, -0.2f},
+       {}},
+      {"the body moved by code onto the zone",
+       [](Body& b, Collider&, SceneObject&) {
+         b.object().setLocalPosition({3, 0, 0});
+       },
+       {0, 0},
+       enter},
+      {"the zone grown to reach it",
+       [](Body&, Collider& zone, SceneObject&) {
+         zone.size = {6, 1};
+       },
+       {0, 0},
+       enter},
+      {"the zone's parent moved onto it",
+       [](Body&, Collider&, SceneObject& holder) {
+         holder.setLocalPosition({-3, 0, 0});
+       },
+       {0, 0},
+       enter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    Physics& p = Physics::install(w);
+    w.time().setFixedStep(0.02);
+    p.setGravity({0, -10});
+    Log heard;
+    SceneObject& ball = w.create("Ball");
+    ball.add<Collider>();
+    ball.add<ContactLog>().log = &heard;
+    Body& body = ball.add<Body>();
+    body.mass = 2;
+    body.gravityScale = 0;
+    SceneObject& holder = w.create("Holder");
+    SceneObject& zoneObject = w.create("Zone");
+    zoneObject.setParent(&holder, false);
+    zoneObject.setLocalPosition({3, 0, 0});
+    Collider& zone = zoneObject.add<Collider>();
+    zone.trigger = true;
+    for (int i = 0; i < 5; ++i) w.frame(0.02f);
+    ASSERT_TRUE(heard.empty());
+    ASSERT_EQ(body.velocity(), (Vec2{0, 0}));
+    c.change(body, zone, holder);
+    w.frame(0.02f);
+    EXPECT_NEAR(body.velocity().x, c.velocity.x, 1e-5);
+    EXPECT_NEAR(body.velocity().y, c.velocity.y, 1e-5);
+    EXPECT_EQ(heard, c.contacts);
+  }
 }
 
 }  // namespace
