@@ -198,7 +198,7 @@ void Physics::Impl::makeRoom() {
   for (auto* list : {&triggerPairs, &triggerScratch, &solidPairs, &solidScratch})
     list->reserve(room);
   for (auto* list : {&candidatePairs, &candidateScratch, &candidateFound}) list->reserve(room);
-  for (auto* list : {&candidates, &hits, &inPlay}) list->reserve(room);
+  for (auto* list : {&candidates, &hits, &inPlay, &movedColliders}) list->reserve(room);
   colliders.reserve(room);
   bodies.reserve(room);
   events.reserve(room);

@@ -74,6 +74,19 @@ void Physics::Impl::queryFixtures(const b2AABB& box) {
 
 namespace {
 
+// The world box of a collider's fixture with Box2D's polygon skin, as
+// b2PolygonShape::ComputeAABB gives it up to rounding, which the skin outweighs.
+b2AABB skinnedBox(const BoxShape& shape, const b2Transform& xf) {
+  const b2Vec2 c = b2Mul(xf, shape.center);
+  const b2Vec2 e(
+      std::abs(xf.q.c) * shape.half.x + std::abs(xf.q.s) * shape.half.y + b2_polygonRadius,
+      std::abs(xf.q.s) * shape.half.x + std::abs(xf.q.c) * shape.half.y + b2_polygonRadius);
+  b2AABB box;
+  box.lowerBound = c - e;
+  box.upperBound = c + e;
+  return box;
+}
+
 bool samePose(const b2Transform& a, const b2Transform& b) {
   return std::memcmp(&a, &b, sizeof(b2Transform)) == 0;
 }
@@ -103,9 +116,9 @@ void Physics::Impl::findCandidates(std::uint32_t layersInUse, std::uint32_t trig
   for (const Candidate& c : candidatePairs)
     if (!c.pair.a->moved && !c.pair.b->moved) candidateScratch.push_back(c);
   candidateFound.clear();
-  for (auto& up : colliders) {
-    ColliderRec& r = *up;
-    if (!r.fixture || !r.moved) continue;
+  for (ColliderRec* moved : movedColliders) {
+    ColliderRec& r = *moved;
+    if (!r.fixture) continue;
     // A pair needs a trigger on one side and layers that meet: only the trees of such layers
     // can hold a partner.
     const std::uint32_t partners = meet[r.layer] & (r.trigger ? layersInUse : triggerLayers);
@@ -139,7 +152,7 @@ void Physics::Impl::trackTriggers() {
   // collider's box with a margin) overlap: they are kept from step to step and found anew only
   // for colliders that left their proxy box, as Box2D's own broadphase does.
   std::uint32_t layersInUse = 0, triggerLayers = 0;
-  bool anyMoved = false;
+  movedColliders.clear();
   auto look = [&](ColliderRec& r) {
     const bool rebuilt = retrackAll || r.version != r.trackedVersion;
     r.trackedVersion = r.version;
@@ -147,7 +160,7 @@ void Physics::Impl::trackTriggers() {
     r.moved = rebuilt;
     if (!r.fixture) {
       if (r.proxy >= 0) r.moved = true;
-      anyMoved |= r.moved;
+      if (r.moved) movedColliders.push_back(&r);
       dropProxy(r);
       return;
     }
@@ -156,7 +169,7 @@ void Physics::Impl::trackTriggers() {
     r.trackedPose = xf;
     if (r.changed) {
       const b2Vec2 before = r.trackedBox.GetCenter();
-      r.fixture->GetShape()->ComputeAABB(&r.trackedBox, xf, 0);
+      r.trackedBox = skinnedBox(r.shape, xf);
       if (r.proxy >= 0 && r.proxyLayer != r.layer) dropProxy(r);
       if (r.proxy < 0 || !contains(r.proxyBox, r.trackedBox)) {
         const b2Vec2 margin(kProxyMargin, kProxyMargin);
@@ -178,7 +191,7 @@ void Physics::Impl::trackTriggers() {
         r.moved = true;
       }
     }
-    anyMoved |= r.moved;
+    if (r.moved) movedColliders.push_back(&r);
     layersInUse |= 1u << r.layer;
     if (r.trigger) triggerLayers |= 1u << r.layer;
   };
@@ -191,7 +204,7 @@ void Physics::Impl::trackTriggers() {
   trackAll = false;
   retrackAll = false;
 
-  if (anyMoved) findCandidates(layersInUse, triggerLayers);
+  if (!movedColliders.empty()) findCandidates(layersInUse, triggerLayers);
 
   triggerScratch.clear();
   for (Candidate& c : candidatePairs) {

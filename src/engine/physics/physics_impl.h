@@ -151,7 +151,7 @@ struct Physics::Impl {
   // False when the collider is out of play (inactive, disabled, or its body is).
   bool syncCollider(ColliderRec& r);
   // Nothing a sync would act on has changed since the last one, the state clock aside.
-  bool quiet(const ColliderRec& r) const;
+  bool quiet(ColliderRec& r) const;
   bool settled(BodyRec& r, float stepDt);
   void markSynced(ColliderRec& r);
   void fixMass(BodyRec& r);
@@ -210,6 +210,7 @@ struct Physics::Impl {
   // of layers that meet its own.
   b2DynamicTree layerTrees[32];
   std::vector<ColliderRec*> candidates;
+  std::vector<ColliderRec*> movedColliders;  // in this tracking, registration order
   std::vector<ColliderRec*> hits;
   // Called with Box2D brought up to date, just before its step: the benchmarks copy the world
   // as the step finds it. Empty in play.

@@ -145,6 +145,7 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
     r.body = world->CreateBody(&d);
     structureChanged = true;  // its colliders come into play
     r.synced = r.stepStart = now;
+    r.poseAt = scene ? scene->transformClock() : 0;
     r.massDirty = true;
     return;
   }
@@ -153,6 +154,7 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
     r.body->SetEnabled(true);
     r.body->SetTransform(now.p, radians(now.degrees));
     r.synced = r.stepStart = now;
+    r.poseAt = scene ? scene->transformClock() : 0;
     r.displaced = false;
   }
   if (r.body->GetType() != typeOf(b)) {
@@ -195,35 +197,52 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
       r.body->SetAngularVelocity(0);
     }
     r.stepStart = r.synced = now;
+    r.poseAt = scene ? scene->transformClock() : 0;
     r.displaced = false;
   } else if (!(now == r.synced)) {
     r.body->SetTransform(now.p, radians(now.degrees));
     r.synced = now;
+    r.poseAt = scene ? scene->transformClock() : 0;
     r.displaced = true;
   }
   if (stepDt > 0) r.force = b2Vec2_zero;
 }
 
-bool Physics::Impl::quiet(const ColliderRec& r) const {
+bool Physics::Impl::quiet(ColliderRec& r) const {
   // What syncCollider's own check asks, less what only flags, components or bodies coming and
   // going change: with the state clock as it was, those are as the last sync found them.
   const Collider& c = *r.collider;
-  return r.syncedAt && c.size == r.syncedSize && c.offset == r.syncedOffset &&
-         c.layer == r.syncedLayer && c.trigger == r.trigger && (!r.body || r.body->poseFinite) &&
-         c.object().unchangedSince(r.syncedAt);
+  if (!r.syncedAt || c.size != r.syncedSize || c.offset != r.syncedOffset ||
+      c.layer != r.syncedLayer || c.trigger != r.trigger)
+    return false;
+  if (!r.body) return c.object().unchangedSince(r.syncedAt);
+  if (!r.body->poseFinite) return false;
+  if (c.object().unchangedSince(r.syncedAt)) return true;
+  // The fixture rides on its body, whose sync has placed it: of a moved object only its scale
+  // can still change the fixture.
+  if (!(shapeOf(c) == r.shape)) return false;
+  r.syncedAt = c.world().transformClock();
+  return true;
 }
 
 bool Physics::Impl::settled(BodyRec& r, float stepDt) {
-  // A dynamic body whose fields and transform are as its last sync or step left them: only
-  // its force for this step is left to give. With the state clock as it was, it is still
-  // active, and its Box2D body has the type, flags and gravity scale the fields say.
+  // A body whose fields and transform are as its last sync or step left them: a dynamic one
+  // has only its force for this step left to take, a kinematic one standing still nothing.
+  // With the state clock as it was, it is still active, and its Box2D body has the type, flags
+  // and gravity scale the fields say.
   const Body& b = *r.component;
-  if (!r.body || b.kinematic || r.syncedKinematic || !r.poseAt || !r.poseFinite ||
+  if (!r.body || b.kinematic != r.syncedKinematic || !r.poseAt || !r.poseFinite ||
       b.freezeRotation != r.syncedFreeze || b.gravityScale != r.syncedGravityScale ||
-      !r.body->IsEnabled() || !b.object().unchangedSince(r.poseAt))
+      !r.body->IsEnabled())
     return false;
+  // Standing still since its last step: that step set the velocities this one would set.
+  if (b.kinematic &&
+      (r.displaced || r.ownVelocity != b2Vec2_zero || !(r.stepStart == r.synced) ||
+       r.body->GetLinearVelocity() != b2Vec2_zero || r.body->GetAngularVelocity() != 0))
+    return false;
+  if (!b.object().unchangedSince(r.poseAt)) return false;
   if (stepDt > 0) {
-    if (r.force != b2Vec2_zero) r.body->ApplyForceToCenter(r.force, true);
+    if (!b.kinematic && r.force != b2Vec2_zero) r.body->ApplyForceToCenter(r.force, true);
     r.force = b2Vec2_zero;
   }
   return true;
