@@ -186,7 +186,9 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
     // Kinematic bodies move from their last step's pose to the transform during the step, so
     // the solver sees their motion; a jump too long for one step is a teleport.
     const b2Vec2 d = now.p - r.stepStart.p;
-    const float turn = radians(std::remainder(now.degrees - r.stepStart.degrees, 360.0f));
+    // std::remainder gives back a half turn or less as it is: the call is only for more.
+    const float delta = now.degrees - r.stepStart.degrees;
+    const float turn = radians(std::abs(delta) <= 180 ? delta : std::remainder(delta, 360.0f));
     if (d.Length() < 0.9f * b2_maxTranslation && std::abs(turn) < 0.9f * b2_maxRotation) {
       if (r.displaced) r.body->SetTransform(r.stepStart.p, radians(r.stepStart.degrees));
       r.body->SetLinearVelocity(b2Vec2(d.x / stepDt, d.y / stepDt));
