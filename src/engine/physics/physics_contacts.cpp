@@ -95,7 +95,7 @@ bool samePose(const b2Transform& a, const b2Transform& b) {
 // trailing creature moves about 0.2 a step, so it leaves its proxy box every few steps only.
 constexpr float kProxyMargin = 0.3f;
 // How many steps of its last motion a moving collider's proxy box reaches ahead.
-constexpr float kProxyLead = 4.0f;
+constexpr float kProxyLead = 8.0f;
 
 bool contains(const b2AABB& outer, const b2AABB& inner) {
   return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&

@@ -150,8 +150,9 @@ struct Physics::Impl {
   void syncBody(BodyRec& r, float stepDt);
   // False when the collider is out of play (inactive, disabled, or its body is).
   bool syncCollider(ColliderRec& r);
-  // Nothing a sync would act on has changed since the last one, the state clock aside.
-  bool quiet(ColliderRec& r) const;
+  // Brings a collider in play up to date when only transforms can have changed since the last
+  // sync (the state clock as it was); false when it needs syncCollider's whole look.
+  bool followMoves(ColliderRec& r);
   bool settled(BodyRec& r, float stepDt);
   void markSynced(ColliderRec& r);
   void fixMass(BodyRec& r);

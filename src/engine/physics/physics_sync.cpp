@@ -210,20 +210,25 @@ void Physics::Impl::syncBody(BodyRec& r, float stepDt) {
   if (stepDt > 0) r.force = b2Vec2_zero;
 }
 
-bool Physics::Impl::quiet(ColliderRec& r) const {
-  // What syncCollider's own check asks, less what only flags, components or bodies coming and
-  // going change: with the state clock as it was, those are as the last sync found them.
+bool Physics::Impl::followMoves(ColliderRec& r) {
+  // What syncCollider does, less what only flags, components or bodies coming and going
+  // change: with the state clock as it was, those are as the last sync found them.
   const Collider& c = *r.collider;
   if (!r.syncedAt || c.size != r.syncedSize || c.offset != r.syncedOffset ||
-      c.layer != r.syncedLayer || c.trigger != r.trigger)
+      c.layer != r.syncedLayer || c.trigger != r.trigger || (r.body && !r.body->poseFinite))
     return false;
-  if (!r.body) return c.object().unchangedSince(r.syncedAt);
-  if (!r.body->poseFinite) return false;
-  if (c.object().unchangedSince(r.syncedAt)) return true;
-  // The fixture rides on its body, whose sync has placed it: of a moved object only its scale
-  // can still change the fixture.
+  const SceneObject& o = c.object();
+  if (o.unchangedSince(r.syncedAt)) return true;
+  // Moved: a new scale means a new fixture, which syncCollider makes.
   if (!(shapeOf(c) == r.shape)) return false;
-  r.syncedAt = c.world().transformClock();
+  // A fixture on a body rides on it, and the body's own sync has placed it.
+  if (!r.body) {
+    const Pose now = poseOf(o);
+    if (!finite(now)) return false;
+    if (!(now == r.ownPose)) r.ownBody->SetTransform(now.p, radians(now.degrees));
+    r.ownPose = now;
+  }
+  markSynced(r);
   return true;
 }
 
@@ -417,7 +422,7 @@ void Physics::Impl::sync(float stepDt) {
     trackAll = true;
   } else {
     for (ColliderRec* r : inPlay)
-      if (!quiet(*r)) syncCollider(*r);
+      if (!followMoves(*r)) syncCollider(*r);
   }
   for (auto& r : bodies) fixMass(*r);
   if (refilter) {
