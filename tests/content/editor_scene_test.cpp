@@ -184,6 +184,14 @@ TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse
   game::KeyPad& pad =
       *world.findByPath("/EditorCanvas/Levels/Box/Renaming/Pad")->find<game::KeyPad>();
   EXPECT_EQ(pad.typed(), first);
+  struct Key {
+    eng::Vec2 at;
+    const char* key;
+  };
+  for (const Key& k :
+       {Key{{0.05f, 0.95f}, "1"}, Key{{0.95f, 0.75f}, "P"}, Key{{0.95f, 0.35f}, "delete"},
+        Key{{0.1f, 0.1f}, "shift"}, Key{{0.9f, 0.1f}, "space"}, Key{{1.2f, 0.5f}, ""}})
+    EXPECT_EQ(pad.keyAt(k.at), k.key) << k.at.x << ", " << k.at.y;
   for (std::size_t i = 0; i < first.size(); ++i) pad.press("delete");
   pad.press("shift");
   for (const char* key : {"o", "t", "h", "e", "r"}) pad.press(key);

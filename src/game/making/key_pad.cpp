@@ -30,9 +30,7 @@ std::vector<std::vector<KeyPad::Key>> KeyPad::rows() const {
   }
   // The last row of letters ends with the delete key; the shift and the space have a row.
   out[3].push_back({"delete", "Del", 0.8f, 1.0f});
-  out.push_back({{"shift", upper_ ? "abc" : "ABC", 0.0f, 0.2f},
-                 {"space", "Space", 0.2f, 0.8f},
-                 {"delete", "Del", 0.8f, 1.0f}});
+  out.push_back({{"shift", upper_ ? "abc" : "ABC", 0.0f, 0.2f}, {"space", "Space", 0.2f, 1.0f}});
   return out;
 }
 
