@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kMaxContentFile = 64u << 20;
 // A template file larger than this (a level) keeps its text rather than its parsed tree, which
 // takes about three and a half times the memory, and parses it again when it is built (once a
-// level start): twenty levels held as trees were about 7 MB of the heap in play.
+// level start): twenty levels held as trees were about 5 MB of the heap in play.
 constexpr std::size_t kTemplateKeptAsText = 16u << 10;
 
 // "" when read; else what is wrong ("file not found", "a folder where a file should be", ...).
