@@ -181,7 +181,7 @@ int Session::setUp() {
         return 2;
       }
       // A broken link is the player's to see, over the menu, and nothing else changes.
-      eng::platform::postNotice("This level link does not work: " + why);
+      eng::platform::Notices::of(*world_).post("This level link does not work: " + why);
       opt_.scene = "Menu";
     }
   if (!world_->loadSceneNow(opt_.scene)) {
@@ -233,7 +233,8 @@ bool Session::needsPacing() const { return window_ && !window_->vsync(); }
 nlohmann::json Session::summary() {
   nlohmann::json summary{{"scene", world_->activeSceneName()}, {"frames", frame_}};
   if (eng::runHooks().summary) eng::runHooks().summary(*world_, summary);
-  if (!eng::platform::postedNotices().empty()) summary["notices"] = eng::platform::postedNotices();
+  if (const auto& posted = eng::platform::Notices::of(*world_).posted(); !posted.empty())
+    summary["notices"] = posted;
   makeJsonSafe(summary);
   return summary;
 }

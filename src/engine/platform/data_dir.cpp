@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/platform/notices.h"
 
 namespace eng::platform {
 namespace {
@@ -21,7 +20,6 @@ struct Dirs {
   std::string data;  // resolved and created
   bool dataReady = false;
   std::function<void()> written;
-  bool toldWriteFailed = false;  // until a write succeeds again
 };
 Dirs& dirs() {
   static Dirs d;
@@ -138,26 +136,7 @@ void setConfigDir(std::string dir) { dirs().configOverride = std::move(dir); }
 void setDataWrittenHook(std::function<void()> hook) { dirs().written = std::move(hook); }
 
 void dataWritten() {
-  dirs().toldWriteFailed = false;
   if (dirs().written) dirs().written();
-}
-
-void dataWriteFailed() {
-  if (dirs().toldWriteFailed) return;
-  dirs().toldWriteFailed = true;
-  postNotice(kSaveFailedNotice, 4.0f);
-}
-
-std::string unreadableNotice(const std::string& keptAs, const std::string& startingFrom) {
-  const auto slash = keptAs.rfind('/');
-  const std::string name = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
-  return "Your saved progress could not be read. " +
-         (name.empty() ? std::string("It was left where it was") : "It was kept as " + name) +
-         "; starting from " + startingFrom + ".";
-}
-
-void progressUnreadable(const std::string& keptAs, const std::string& startingFrom) {
-  postNotice(unreadableNotice(keptAs, startingFrom), 8.0f);
 }
 
 }  // namespace eng::platform

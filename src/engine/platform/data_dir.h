@@ -25,23 +25,11 @@ std::string cacheDir();
 std::string configDir();
 void setConfigDir(std::string dir);  // "" returns to the XDG rules (tests)
 
-// Writers call dataWritten() after each change that reached the data folder; a host whose files
-// need an explicit flush (the web's browser storage) sets the hook.
+// Writers call dataWritten() after each change that reached the data folder (and tell the
+// world's Notices, which say when a change could not be kept); a host whose files need an
+// explicit flush (the web's browser storage) sets the hook.
 void setDataWrittenHook(std::function<void()> hook);
 void dataWritten();
-
-// Writers call dataWriteFailed() when a change could not be kept (once per run of failures, not
-// per attempt): the player sees the notice kSaveFailedNotice once, and again only after some
-// write has succeeded in between.
-inline constexpr const char* kSaveFailedNotice = "Progress could not be saved";
-void dataWriteFailed();
-
-// Readers call progressUnreadable() when a file of the player's progress could not be read: the
-// player is told once per file, in the game's words, where it was kept and what the game starts
-// from ("its last good copy", "a new save", ...). `keptAs` is the path it was moved to, "" when
-// it stays where it was.
-void progressUnreadable(const std::string& keptAs, const std::string& startingFrom);
-std::string unreadableNotice(const std::string& keptAs, const std::string& startingFrom);
 
 // Creates a folder and its missing parents; false with `error` set when it cannot.
 bool makeDirs(const std::string& path, std::string& error);

@@ -1,41 +1,47 @@
 #include "engine/platform/notices.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace eng::platform {
 namespace {
-std::vector<Notice>& list() {
-  static std::vector<Notice> n;
-  return n;
-}
-std::map<std::string, int>& posted() {
-  static std::map<std::string, int> p;
-  return p;
-}
 constexpr std::size_t kMaxNotices = 4;  // a burst of shares shows the latest few
 }  // namespace
 
-void postNotice(std::string text, float seconds) {
-  auto& n = list();
-  if (n.size() >= kMaxNotices) n.erase(n.begin());
-  ++posted()[text];
-  n.push_back({std::move(text), seconds});
+Notices& Notices::of(World& world) {
+  if (auto* n = world.system<Notices>()) return *n;
+  return world.addSystem(std::make_unique<Notices>());
 }
 
-const std::map<std::string, int>& postedNotices() { return posted(); }
-
-const std::vector<Notice>& notices() { return list(); }
-
-void ageNotices(float seconds) {
-  auto& n = list();
-  for (auto& x : n) x.secondsLeft -= seconds;
-  n.erase(std::remove_if(n.begin(), n.end(), [](const Notice& x) { return x.secondsLeft <= 0; }),
-          n.end());
+void Notices::post(std::string text, float seconds) {
+  if (shown_.size() >= kMaxNotices) shown_.erase(shown_.begin());
+  ++posted_[text];
+  shown_.push_back({std::move(text), seconds});
 }
 
-void clearNotices() {
-  list().clear();
-  posted().clear();
+void Notices::age(float seconds) {
+  for (auto& x : shown_) x.secondsLeft -= seconds;
+  shown_.erase(std::remove_if(shown_.begin(), shown_.end(),
+                              [](const Notice& x) { return x.secondsLeft <= 0; }),
+               shown_.end());
+}
+
+void Notices::writeFailed() {
+  if (toldWriteFailed_) return;
+  toldWriteFailed_ = true;
+  post(kSaveFailedNotice, 4.0f);
+}
+
+std::string unreadableNotice(const std::string& keptAs, const std::string& startingFrom) {
+  const auto slash = keptAs.rfind('/');
+  const std::string name = slash == std::string::npos ? keptAs : keptAs.substr(slash + 1);
+  return "Your saved progress could not be read. " +
+         (name.empty() ? std::string("It was left where it was") : "It was kept as " + name) +
+         "; starting from " + startingFrom + ".";
+}
+
+void Notices::progressUnreadable(const std::string& keptAs, const std::string& startingFrom) {
+  post(unreadableNotice(keptAs, startingFrom), 8.0f);
 }
 
 }  // namespace eng::platform

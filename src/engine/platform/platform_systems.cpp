@@ -6,20 +6,10 @@
 #include "engine/platform/notices.h"
 
 namespace eng::platform {
-namespace {
-
-// Notices count down in real time, so they fade while the game is paused too.
-class NoticeTimer final : public System {
- public:
-  void beginFrame(World& w) override { ageNotices(w.time().realDelta()); }
-};
-
-}  // namespace
-
 void installPlatformSystems(World& world) {
   Ads::install(world);
   Haptics::install(world);
-  world.addSystem(std::make_unique<NoticeTimer>());
+  Notices::of(world);
 }
 
 }  // namespace eng::platform

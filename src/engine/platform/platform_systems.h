@@ -7,7 +7,7 @@ class World;
 namespace eng::platform {
 
 // The platform's services: the ad network (house adverts unless another is given later), the
-// notice timer and the vibration pulses.
+// notices and the vibration pulses.
 void installPlatformSystems(World& world);
 
 }  // namespace eng::platform

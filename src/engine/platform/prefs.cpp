@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/files.h"
+#include "engine/platform/notices.h"
 
 namespace eng::platform {
 namespace {
@@ -119,6 +120,7 @@ struct Prefs::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   std::unordered_map<std::string, int> values;  // every record; the caller's thread only
+  Notices* tell = nullptr;  // where the player is told; the caller's thread only
 
   // Shared with the writer.
   std::mutex mutex;
@@ -244,8 +246,8 @@ struct Prefs::Impl {
       log::error("preferences: " + path + " is damaged (" + error +
                  ") and cannot be moved aside; keeping preferences in memory");
       for (const auto& [k, v] : fromDamaged) values[k] = v;
-      progressUnreadable(
-          "", fromDamaged.empty() ? "no level records" : "the level records that could be read");
+      unreadable("",
+                 fromDamaged.empty() ? "no level records" : "the level records that could be read");
       return SQLITE_CORRUPT;
     }
     Values merged = fromCopy;
@@ -257,7 +259,7 @@ struct Prefs::Impl {
                ", starting afresh from " + from + " (" + std::to_string(fromDamaged.size()) +
                " read from it, " + std::to_string(fromCopy.size()) + " in the last good copy " +
                copyPath + ")");
-    progressUnreadable(movedTo, from);
+    unreadable(movedTo, from);
     error.clear();
     const int rc = tryOpen(error);
     for (const auto& [k, v] : merged) {
@@ -373,6 +375,17 @@ struct Prefs::Impl {
     }
   }
 
+  void written() {
+    dataWritten();
+    if (tell) tell->writeSucceeded();
+  }
+  void writeFailed() {
+    if (tell) tell->writeFailed();
+  }
+  void unreadable(const std::string& keptAs, const std::string& startingFrom) {
+    if (tell) tell->progressUnreadable(keptAs, startingFrom);
+  }
+
   // The caller's side of what the writer did.
   void report() {
     bool failed, succeeded, stillRefusing;
@@ -389,7 +402,7 @@ struct Prefs::Impl {
     // must not hide the failure's notice, and a failure mended since is over.
     if (succeeded && stillRefusing) {
       failing = writesFailing = false;
-      dataWritten();
+      written();
     }
     if (failed) {
       if (!failing)
@@ -397,12 +410,12 @@ struct Prefs::Impl {
       failing = true;
       if (!writesFailing) {
         writesFailing = true;
-        dataWriteFailed();
+        writeFailed();
       }
     }
     if (succeeded && !stillRefusing) {
       failing = writesFailing = false;
-      dataWritten();
+      written();
     }
   }
 
@@ -411,7 +424,7 @@ struct Prefs::Impl {
     if (!upsert) {
       if (!writesFailing) {
         writesFailing = true;
-        dataWriteFailed();
+        writeFailed();
       }
       return;
     }
@@ -441,8 +454,9 @@ struct Prefs::Impl {
   }
 };
 
-std::unique_ptr<Prefs> Prefs::open(const std::string& folder) {
+std::unique_ptr<Prefs> Prefs::open(const std::string& folder, Notices* tell) {
   auto impl = std::make_unique<Impl>();
+  impl->tell = tell;
   impl->path = folder + "/prefs.sqlite";
   impl->copyPath = impl->path + ".bak";
   impl->open();
@@ -451,13 +465,15 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& folder) {
 
 Prefs& Prefs::of(World& world) {
   if (auto* p = world.system<Prefs>()) return *p;
-  return world.addSystem(open(dataDir()));
+  return world.addSystem(open(dataDir(), &Notices::of(world)));
 }
 
 void Prefs::poll() { impl_->report(); }
 
 Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Prefs::~Prefs() = default;
+Prefs::~Prefs() {
+  impl_->tell = nullptr;  // the world's notices may have gone before it; nobody sees them now
+}
 
 bool Prefs::has(const std::string& key) const { return impl_->values.count(key) != 0; }
 

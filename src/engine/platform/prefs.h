@@ -6,6 +6,8 @@
 
 namespace eng::platform {
 
+class Notices;
+
 // Integers by text key, kept in prefs.sqlite in the data folder. Every value is held in memory
 // from the moment the store opens, so reads never touch the database; sets change the memory at
 // once and are committed by a writer thread of their own (synchronous commits in a write-ahead
@@ -20,8 +22,9 @@ class Prefs final : public System {
  public:
   // The world's store, opened in the data folder on first use.
   static Prefs& of(World& world);
-  // A store of its own over prefs.sqlite in `folder`, closed when it is destroyed.
-  static std::unique_ptr<Prefs> open(const std::string& folder);
+  // A store of its own over prefs.sqlite in `folder`, closed when it is destroyed; what the player
+  // should know (a set not kept, a damaged file) goes to `tell` when given.
+  static std::unique_ptr<Prefs> open(const std::string& folder, Notices* tell = nullptr);
   bool has(const std::string& key) const;
   int getInt(const std::string& key) const;  // 0 when absent
   void setInt(const std::string& key, int value);

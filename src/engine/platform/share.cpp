@@ -6,19 +6,20 @@
 #include <SDL.h>
 #endif
 
+#include <memory>
+
 #include "engine/core/log.h"
 #include "engine/platform/notices.h"
 
 namespace eng::platform {
-namespace {
-std::string& last() {
-  static std::string s;
-  return s;
-}
-}  // namespace
 
-void share(const std::string& text) {
-  last() = text;
+ShareSheet& ShareSheet::of(World& world) {
+  if (auto* s = world.system<ShareSheet>()) return *s;
+  return world.addSystem(std::make_unique<ShareSheet>(Notices::of(world)));
+}
+
+void ShareSheet::share(const std::string& text) {
+  last_ = text;
 #ifdef __EMSCRIPTEN__
   // The page keeps the tap's user activation for a few seconds, which the clipboard asks for.
   // clang-format off
@@ -32,7 +33,7 @@ void share(const std::string& text) {
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
     log::error(std::string("share: cannot reach the clipboard: ") + SDL_GetError());
 #endif
-  postNotice("Copied");
+  notices_.post("Copied");
 }
 
 std::string pageAddress() {
@@ -42,7 +43,5 @@ std::string pageAddress() {
   return "";
 #endif
 }
-
-const std::string& lastShared() { return last(); }
 
 }  // namespace eng::platform

@@ -1,16 +1,32 @@
 #pragma once
 #include <string>
 
+#include "engine/core/world.h"
+
 namespace eng::platform {
 
-// Hands the text to the platform's share sheet: on the desktop it goes to the clipboard (when a
-// video subsystem is up; otherwise it is only remembered), in the browser to its clipboard, and a
-// "Copied" notice is posted (notices.h). The text is never passed to a shell.
-void share(const std::string& text);
+class Notices;
+
+// The platform's share sheet: on the desktop a text goes to the clipboard (when a video
+// subsystem is up; otherwise it is only remembered), in the browser to its clipboard, and a
+// "Copied" notice is posted to the world's notices. The text is never passed to a shell.
+class ShareSheet final : public System {
+ public:
+  // The world's share sheet, added at first use.
+  static ShareSheet& of(World& world);
+  explicit ShareSheet(Notices& notices) : notices_(notices) {}
+
+  void share(const std::string& text);
+  // The last text shared (tests, the headless summary).
+  const std::string& lastShared() const { return last_; }
+
+ private:
+  Notices& notices_;
+  std::string last_;
+};
+
 // The page's address without its query ("https://host/path/tumbix.html") in the browser, so a
 // link can carry what to open; "" on the desktop.
 std::string pageAddress();
-// The last text shared (tests, the headless summary).
-const std::string& lastShared();
 
 }  // namespace eng::platform

@@ -21,7 +21,8 @@ const SDL_Color kGold{255, 216, 74, 255};
 void Painter::drawOverlays(World& w) {
   drawHouseAds(w);
   const UiSystem* ui = UiSystem::of(w);
-  drawNotices(ui ? ui->usableArea() : Rect{{0, 0}, size()});
+  if (const auto* notices = w.system<platform::Notices>())
+    drawNotices(notices->shown(), ui ? ui->usableArea() : Rect{{0, 0}, size()});
   if (ui && ui->portrait()) drawTurnPrompt(ui->turnPrompt());
 }
 
@@ -100,8 +101,7 @@ void Painter::drawHouseAds(World& w) {
   }
 }
 
-void Painter::drawNotices(const Rect& usable) {
-  const auto& list = platform::notices();
+void Painter::drawNotices(const std::vector<platform::Notice>& list, const Rect& usable) {
   // Stacked up from near the bottom of the usable area, sized to the screen's shorter side.
   const float unit = static_cast<float>(std::min(width_, height_));
   const float room = usable.size().x;

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/platform/house_ads.h"
+#include "engine/platform/notices.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -93,7 +94,7 @@ class Painter {
   Quad uiQuad(const UiRect& r, const Canvas& canvas) const;
   SDL_FRect toSdl(const platform::HouseAdScene::Box& b) const;
   void drawHouseAds(World& w);
-  void drawNotices(const Rect& usable);
+  void drawNotices(const std::vector<platform::Notice>& list, const Rect& usable);
   void drawTurnPrompt(const TurnPromptCopy& copy);
   // The largest size up to `px` at which `text` fits `width` pixels on one line.
   int fittingSize(const std::string& text, int px, float width);

@@ -298,8 +298,8 @@ void LevelEditor::Share() {
     return say("Cannot share: " + problem);
   const std::string code = making::encodeShareCode(p);
   const std::string page = eng::platform::pageAddress();
-  eng::platform::share("Play my Tumbix level \"" + p.name +
-                       "\": " + (page.empty() ? code : page + "?level=" + code));
+  eng::platform::ShareSheet::of(world()).share("Play my Tumbix level \"" + p.name + "\": " +
+                                               (page.empty() ? code : page + "?level=" + code));
 }
 
 void LevelEditor::startPlay(Cell from) {

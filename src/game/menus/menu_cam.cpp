@@ -39,7 +39,7 @@ void MenuCam::SettingsClose() {
   menu = true;
 }
 
-void MenuCam::Share() { eng::platform::share(shareURL); }
+void MenuCam::Share() { eng::platform::ShareSheet::of(world()).share(shareURL); }
 
 void MenuCam::glideTo(float x, float dt) {
   eng::Vec3 p = object().localPosition();

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/notices.h"
 #include "engine/platform/prefs.h"
 #include "game/progress/game_data.h"
 #include "game/progress/save_file.h"
@@ -40,15 +41,19 @@ void SaveData::onCreate() {
 
 void SaveData::onEnable() {
   file_ = std::make_unique<SaveFile>(eng::platform::dataDir());
-  file_->setAfterWrite(eng::platform::dataWritten);
-  file_->setOnFailing(eng::platform::dataWriteFailed);
+  eng::platform::Notices& notices = eng::platform::Notices::of(world());
+  file_->setAfterWrite([&notices] {
+    eng::platform::dataWritten();
+    notices.writeSucceeded();
+  });
+  file_->setOnFailing([&notices] { notices.writeFailed(); });
   PlayerData d;
   const SaveReadResult r = file_->read(d);
   if (r.outcome == SaveRead::Loaded || r.outcome == SaveRead::Recovered) copyFrom(d);
   if (r.outcome == SaveRead::Recovered)
-    eng::platform::progressUnreadable(r.keptAs, "its last good copy");
+    notices.progressUnreadable(r.keptAs, "its last good copy");
   else if (r.outcome == SaveRead::Unreadable)
-    eng::platform::progressUnreadable(r.keptAs, "a new save");
+    notices.progressUnreadable(r.keptAs, "a new save");
   // The level records are read from memory from here on: no level waits for the store to open.
   eng::platform::Prefs::of(world());
 }

@@ -35,20 +35,13 @@ bool loggedError(const std::string& part) {
   return false;
 }
 
-int savedNotices() {
-  int n = 0;
-  for (const auto& notice : eng::platform::notices())
-    n += notice.text == eng::platform::kSaveFailedNotice;
-  return n;
-}
-
 struct PrefsTest : ::testing::Test {
   TempDir dir;
+  eng::platform::Notices notices;  // what the player is told
   std::unique_ptr<Prefs> open_;
   void SetUp() override {
     eng::log::setEcho(false);
     eng::log::clearRecent();
-    eng::platform::clearNotices();
   }
   void TearDown() override {
     closeStore();
@@ -57,11 +50,16 @@ struct PrefsTest : ::testing::Test {
   // The store over the test's folder, opened on first use as a world opens its own; closeStore
   // closes it, so that the next use opens the file again.
   Prefs& store() {
-    if (!open_) open_ = Prefs::open(dir.path());
+    if (!open_) open_ = Prefs::open(dir.path(), &notices);
     return *open_;
   }
   void closeStore() { open_.reset(); }
   std::string db() const { return dir / "prefs.sqlite"; }
+  int savedNotices() const {
+    int n = 0;
+    for (const auto& notice : notices.shown()) n += notice.text == eng::platform::kSaveFailedNotice;
+    return n;
+  }
 };
 
 // A world opens its own store in the data folder at first use and closes it when it ends, so a
@@ -307,8 +305,8 @@ TEST_F(PrefsTest, AnUnreadableStoreComesBackFromItsLastGoodCopy) {
   EXPECT_EQ(p.getInt("lev0"), 3);
   EXPECT_EQ(p.getInt("lev1"), 2);
   EXPECT_TRUE(fs::exists(db() + ".corrupt"));
-  ASSERT_EQ(eng::platform::notices().size(), 1u);
-  EXPECT_EQ(eng::platform::notices()[0].text,
+  ASSERT_EQ(notices.shown().size(), 1u);
+  EXPECT_EQ(notices.shown()[0].text,
             "Your saved progress could not be read. It was kept as prefs.sqlite.corrupt; "
             "starting from its last good copy.");
   closeStore();

@@ -71,10 +71,7 @@ struct RenderWorld : ::testing::Test {
     camera->size = 1.2f;
     camera->background = eng::toColor(kBackground);
   }
-  void TearDown() override {
-    eng::Assets::setRoot(oldRoot);
-    eng::platform::clearNotices();
-  }
+  void TearDown() override { eng::Assets::setRoot(oldRoot); }
 
   eng::SpriteRef sprite(const char* path) {
     std::string error;
@@ -307,7 +304,8 @@ TEST_F(RenderWorld, NoticesThenHouseAdvertsDrawOverEverything) {
   namespace pf = eng::platform;
   auto& c = canvas();
   element(c, {0, 0}, {kW, kH}).add<eng::Image>().color = {1, 1, 1, 1};  // a white screen
-  pf::postNotice("Copied");
+  pf::Notices& notices = pf::Notices::of(world);
+  notices.post("Copied");
   const eng::Capture& noticed = draw();
   // A dark box with light text near the bottom centre.
   int dark = 0, light = 0;
@@ -318,7 +316,7 @@ TEST_F(RenderWorld, NoticesThenHouseAdvertsDrawOverEverything) {
   EXPECT_GT(dark, 20);
   EXPECT_GT(light, 3);
   EXPECT_TRUE(pixelIs(noticed, 160, 120, {255, 255, 255, 255}));
-  pf::clearNotices();
+  notices.age(2.0f);  // the notice has run out
 
   auto& ads = pf::Ads::install(world);
   auto banner =

@@ -179,7 +179,7 @@ TEST_F(MenuCamTest, MainMenuShowsThePlayGroupAndItsPortalAndTurnsThePagerBack) {
 TEST_F(MenuCamTest, ShareHandsTheAuthoredTextToTheShareSheet) {
   cam->shareURL = "Play Tumbix: \"$(rm -rf ~)\" & gather every Wobblet!";
   cam->Share();
-  EXPECT_EQ(platform::lastShared(), cam->shareURL);
+  EXPECT_EQ(platform::ShareSheet::of(world).lastShared(), cam->shareURL);
 }
 
 }  // namespace
