@@ -57,7 +57,8 @@ void physicsStepEngine(benchmark::State& state, PlaySetup setup) {
   PlayRun run(setup);
   startPlaying(state, run);
   eng::Physics& physics = *eng::Physics::of(run.world());
-  countBodies(state, *physics.impl().world);
+  const eng::Physics::Impl& internals = eng::PhysicsInternals::of(physics);
+  countBodies(state, *internals.world);
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     const AllocationScope scope;
@@ -66,14 +67,14 @@ void physicsStepEngine(benchmark::State& state, PlaySetup setup) {
   }
   state.counters["allocs_per_step"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["trigger_pairs"] = static_cast<double>(physics.impl().triggerPairs.size());
+  state.counters["trigger_pairs"] = static_cast<double>(internals.triggerPairs.size());
 }
 
 // Box2D alone, stepped with the engine's settings, on a copy of the same bodies and fixtures.
 void physicsStepBare(benchmark::State& state, PlaySetup setup) {
   PlayRun run(setup);
   startPlaying(state, run);
-  const eng::Physics::Impl& physics = eng::Physics::of(run.world())->impl();
+  const eng::Physics::Impl& physics = eng::PhysicsInternals::of(*eng::Physics::of(run.world()));
   const std::unique_ptr<b2World> bare = copyWorld(*physics.world, layerFilter(physics));
   countBodies(state, *bare);
   for (auto _ : state) bare->Step(kStep, 8, 3);

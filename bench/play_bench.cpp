@@ -210,7 +210,7 @@ nlohmann::json timeFrames(const Case& c, bool quick) {
 
 nlohmann::json timePhysics(const Case& c, bool quick) {
   Player p(c);
-  eng::Physics::Impl& physics = eng::Physics::of(p.world())->impl();
+  eng::Physics::Impl& physics = eng::PhysicsInternals::of(*eng::Physics::of(p.world()));
   bench::MirrorWorld mirror(bench::layerFilter(physics));
   PhysicsFigures fig;
   bool counting = false;

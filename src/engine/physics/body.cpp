@@ -11,7 +11,7 @@ void Body::setKinematic(bool k) { kinematic = k; }
 void Body::setFreezeRotation(bool f) { freezeRotation = f; }
 
 Vec2 Body::velocity() const {
-  const auto* r = static_cast<const BodyRec*>(handle);
+  const BodyRec* r = recordOf(*this);
   if (!r) return {};
   if (r->body) {
     const b2Vec2 v = r->body->GetLinearVelocity();
@@ -21,7 +21,7 @@ Vec2 Body::velocity() const {
 }
 
 void Body::setVelocity(Vec2 v) {
-  auto* r = static_cast<BodyRec*>(handle);
+  BodyRec* r = recordOf(*this);
   if (!r) return;
   const b2Vec2 bv(v.x, v.y);
   // Decided by the flag, which a pending switch has already changed.
@@ -36,25 +36,25 @@ void Body::setVelocity(Vec2 v) {
 }
 
 void Body::addForce(Vec2 f) {
-  if (auto* r = static_cast<BodyRec*>(handle)) r->force += b2Vec2(f.x, f.y);
+  if (BodyRec* r = recordOf(*this)) r->force += b2Vec2(f.x, f.y);
 }
 
 void Body::onCreate() {
-  if (auto* p = Physics::of(world())) p->impl().addBody(*this);
+  if (auto* p = Physics::of(world())) PhysicsInternals::of(*p).addBody(*this);
 }
 
 void Body::onEnable() {
   // A body created before the physics system was installed joins it here.
-  if (!handle) onCreate();
+  if (!physicsId) onCreate();
 }
 
 void Body::onDisable() {
-  auto* r = static_cast<BodyRec*>(handle);
+  BodyRec* r = recordOf(*this);
   if (r && r->body) r->body->SetEnabled(false);
 }
 
 Body::~Body() {
-  if (auto* r = static_cast<BodyRec*>(handle)) r->owner->removeBody(*r);
+  if (BodyRec* r = recordOf(*this)) r->owner->removeBody(*r);
 }
 
 }  // namespace eng

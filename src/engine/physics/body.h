@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_id.h"
 
 namespace eng {
 
@@ -30,7 +31,8 @@ class Body final : public Component {
   void onDisable() override;
   ~Body() override;
 
-  void* handle = nullptr;
+  // The physics system's record of this body; empty while it has none.
+  PhysicsId physicsId;
 };
 
 }  // namespace eng

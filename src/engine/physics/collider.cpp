@@ -25,21 +25,21 @@ Vec2 Collider::worldCenter() const {
 }
 
 void Collider::onCreate() {
-  if (auto* p = Physics::of(world())) p->impl().addCollider(*this);
+  if (auto* p = Physics::of(world())) PhysicsInternals::of(*p).addCollider(*this);
 }
 
 void Collider::onEnable() {
   // A collider created before the physics system was installed joins it here.
-  if (!handle) onCreate();
+  if (!physicsId) onCreate();
 }
 
 void Collider::onDisable() {
   // Leave the broadphase at once; the next step reports the contacts that this ends.
-  if (auto* r = static_cast<ColliderRec*>(handle)) r->owner->dropFixture(*r);
+  if (ColliderRec* r = recordOf(*this)) r->owner->dropFixture(*r);
 }
 
 Collider::~Collider() {
-  if (auto* r = static_cast<ColliderRec*>(handle)) r->owner->removeCollider(*r);
+  if (ColliderRec* r = recordOf(*this)) r->owner->removeCollider(*r);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_id.h"
 
 namespace eng {
 
@@ -32,8 +33,8 @@ class Collider final : public Component {
   void onDisable() override;
   ~Collider() override;
 
-  // Physics-system bookkeeping.
-  void* handle = nullptr;
+  // The physics system's record of this collider; empty while it has none.
+  PhysicsId physicsId;
 };
 
 }  // namespace eng

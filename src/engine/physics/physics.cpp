@@ -15,7 +15,7 @@ Physics::~Physics() = default;
 Physics& Physics::install(World& w) {
   if (Physics* p = of(w)) return *p;
   Physics& p = w.addSystem(std::make_unique<Physics>());
-  p.impl().scene = &w;
+  p.impl_->scene = &w;
   // What is already live joins now, in tree order; the rest joins when first enabled.
   std::vector<SceneObject*> stack(w.roots().rbegin(), w.roots().rend());
   while (!stack.empty()) {
@@ -23,9 +23,9 @@ Physics& Physics::install(World& w) {
     stack.pop_back();
     for (const auto& c : o->components()) {
       if (!c->isActiveAndEnabled()) continue;
-      if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->handle)
-        p.impl().addCollider(*col);
-      if (auto* b = dynamic_cast<Body*>(c.get()); b && !b->handle) p.impl().addBody(*b);
+      if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->physicsId)
+        p.impl_->addCollider(*col);
+      if (auto* b = dynamic_cast<Body*>(c.get()); b && !b->physicsId) p.impl_->addBody(*b);
     }
     stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
   }
@@ -189,6 +189,18 @@ Separation Physics::separation(const Collider& a, const Collider& b) const {
 void Physics::physicsStep(World&, float dt) { impl_->step(dt); }
 
 void Physics::objectDestroyed(SceneObject& o) { impl_->endContactsOf(o); }
+
+ColliderRec* recordOf(const Collider& c) {
+  if (!c.physicsId) return nullptr;
+  Physics* p = Physics::of(c.world());
+  return p ? PhysicsInternals::of(*p).colliderSlots.find(c.physicsId) : nullptr;
+}
+
+BodyRec* recordOf(const Body& b) {
+  if (!b.physicsId) return nullptr;
+  Physics* p = Physics::of(b.world());
+  return p ? PhysicsInternals::of(*p).bodySlots.find(b.physicsId) : nullptr;
+}
 
 void Physics::sceneLoaded(World&) { impl_->roomWanted = true; }
 

@@ -65,9 +65,9 @@ class Physics : public System {
   Physics();
   ~Physics() override;
   struct Impl;
-  Impl& impl() { return *impl_; }
 
  private:
+  friend struct PhysicsInternals;
   // overlapBox against Box2D as it stands, without bringing it up to date first.
   void query(Vec2 center, Vec2 size, std::uint32_t layerMask, std::vector<Collider*>& out) const;
 

@@ -297,9 +297,9 @@ void callOn(SceneObject& o, Collider& other, const PendingEvent& e) {
 
 // Whether any component of the collider's object has the hook: an object without one hears
 // nothing, so its side of a contact needs no walk over its components.
-bool anyHas(const Collider& c, std::uint32_t hook) {
+bool anyHas(RecordSlots<ColliderRec>& records, const Collider& c, std::uint32_t hook) {
   const SceneObject& o = c.object();
-  auto* r = static_cast<ColliderRec*>(c.handle);
+  ColliderRec* r = records.find(c.physicsId);
   if (r && r->objectHooksKnown && r->objectHooksFor == o.componentsVersion())
     return r->objectHooks & hook;
   std::uint32_t hooks = 0;
@@ -320,8 +320,8 @@ void Physics::Impl::deliver(std::vector<PendingEvent>& list) {
     Collider* b = e.b.get();
     if (!a || !b) continue;
     const std::uint32_t hook = hookOf(e.kind);
-    if (anyHas(*a, hook)) callOn(a->object(), *b, e);
-    if (e.a && e.b && anyHas(*b, hook)) callOn(b->object(), *a, e);
+    if (anyHas(colliderSlots, *a, hook)) callOn(a->object(), *b, e);
+    if (e.a && e.b && anyHas(colliderSlots, *b, hook)) callOn(b->object(), *a, e);
   }
   list.clear();
 }
@@ -332,7 +332,7 @@ void Physics::Impl::endContactsOf(SceneObject& o) {
   std::vector<PendingEvent> exits;
   for (const auto& comp : o.components()) {
     auto* c = dynamic_cast<Collider*>(comp.get());
-    auto* r = c ? static_cast<ColliderRec*>(c->handle) : nullptr;
+    ColliderRec* r = c ? colliderSlots.find(c->physicsId) : nullptr;
     if (!r) continue;
     auto touches = [r](const ContactPair& p) { return p.a == r || p.b == r; };
     for (const ContactPair& p : triggerPairs)

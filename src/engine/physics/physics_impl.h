@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_id.h"
 
 namespace eng {
 
@@ -122,6 +124,54 @@ struct PendingEvent {
   Ref<Collider> a, b;
 };
 
+// Records in blocks that never move, each slot used again once its record is released: a
+// collider or body made in play allocates nothing, and an id finds its record at once.
+template <class Rec>
+class RecordSlots {
+ public:
+  // A fresh record, value-initialised as a new one would be, and its id.
+  std::pair<Rec*, PhysicsId> take() {
+    std::uint32_t slot;
+    if (!free_.empty()) {
+      slot = free_.back();
+      free_.pop_back();
+    } else {
+      slot = count_++;
+      if (slot % kBlock == 0) blocks_.push_back(std::make_unique<Slot[]>(kBlock));
+    }
+    Slot& s = at(slot);
+    s.rec = Rec();
+    s.used = true;
+    return {&s.rec, PhysicsId{slot, s.generation}};
+  }
+  // The record of `id`; null once it is released.
+  Rec* find(PhysicsId id) {
+    if (!id || id.slot >= count_) return nullptr;
+    Slot& s = at(id.slot);
+    return s.used && s.generation == id.generation ? &s.rec : nullptr;
+  }
+  void release(PhysicsId id) {
+    if (!find(id)) return;
+    Slot& s = at(id.slot);
+    s.used = false;
+    if (++s.generation == 0) s.generation = 1;
+    free_.push_back(id.slot);
+  }
+  void reserve(std::size_t n) { free_.reserve(n); }
+
+ private:
+  static constexpr std::uint32_t kBlock = 64;
+  struct Slot {
+    Rec rec{};
+    std::uint32_t generation = 1;
+    bool used = false;
+  };
+  Slot& at(std::uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
+  std::vector<std::unique_ptr<Slot[]>> blocks_;
+  std::vector<std::uint32_t> free_;
+  std::uint32_t count_ = 0;
+};
+
 struct Physics::Impl {
   class Filter final : public b2ContactFilter {
    public:
@@ -182,7 +232,9 @@ struct Physics::Impl {
   const World* scene = nullptr;   // the world the system is installed in
   std::uint64_t syncedClock = 0;  // its change clock at the end of the last sync
   bool structureChanged = true;   // colliders, bodies or fixtures came or went since then
-  std::vector<std::unique_ptr<ColliderRec>> colliders;  // registration order
+  RecordSlots<ColliderRec> colliderSlots;
+  RecordSlots<BodyRec> bodySlots;
+  std::vector<ColliderRec*> colliders;  // registration order
   // The colliders in play at the last sync that looked at every collider, in registration
   // order. Only flags, components and new bodies put a collider in or out of play, so while
   // none of these changed the others need no look: a sync and the trigger tracking walk these.
@@ -192,7 +244,7 @@ struct Physics::Impl {
   // Counts the changes of flags, parents and components but not of transforms: every
   // transform change moves both of the world's clocks by one.
   std::uint64_t stateClock() const { return scene->changeClock() - scene->transformClock(); }
-  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<BodyRec*> bodies;
   std::uint64_t nextOrder = 0;
   std::uint32_t meet[32];
   std::uint32_t queryMask = ~(1u << 2);
@@ -217,6 +269,16 @@ struct Physics::Impl {
   // as the step finds it. Empty in play.
   std::function<void(b2World&)> beforeWorldStep;
 };
+
+// The physics system's internals, for the physics folder's own files and the benchmarks that
+// look into them.
+struct PhysicsInternals {
+  static Physics::Impl& of(Physics& p) { return *p.impl_; }
+  static const Physics::Impl& of(const Physics& p) { return *p.impl_; }
+};
+// The records of a collider and of a body in the physics system of their world, or null.
+ColliderRec* recordOf(const Collider& c);
+BodyRec* recordOf(const Body& b);
 
 // Boxes thinner than this are widened to it (Box2D needs an area).
 inline constexpr float kMinHalfExtent = 0.5f * b2_linearSlop;

@@ -21,8 +21,8 @@ void warnOnce(bool& warned, const std::string& text) {
 }
 
 template <class Rec>
-void eraseRec(std::vector<std::unique_ptr<Rec>>& list, const Rec& r) {
-  list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &r; }));
+void eraseRec(std::vector<Rec*>& list, const Rec& r) {
+  list.erase(std::find(list.begin(), list.end(), &r));
 }
 
 void dropPairsOf(std::vector<ContactPair>& pairs, const ColliderRec* r) {
@@ -42,17 +42,17 @@ Physics::Impl::Impl() : world(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
 
 Physics::Impl::~Impl() {
   // Components that outlive the system must not reach back into it.
-  for (auto& r : colliders) r->collider->handle = nullptr;
-  for (auto& r : bodies) r->component->handle = nullptr;
+  for (auto* r : colliders) r->collider->physicsId = {};
+  for (auto* r : bodies) r->component->physicsId = {};
 }
 
 void Physics::Impl::addCollider(Collider& c) {
-  auto r = std::make_unique<ColliderRec>();
+  auto [r, id] = colliderSlots.take();
   r->owner = this;
   r->collider = &c;
   r->order = ++nextOrder;
-  c.handle = r.get();
-  colliders.push_back(std::move(r));
+  c.physicsId = id;
+  colliders.push_back(r);
   structureChanged = true;
 }
 
@@ -68,16 +68,18 @@ void Physics::Impl::removeCollider(ColliderRec& r) {
       std::remove_if(candidatePairs.begin(), candidatePairs.end(),
                      [&r](const Candidate& c) { return c.pair.a == &r || c.pair.b == &r; }),
       candidatePairs.end());
-  r.collider->handle = nullptr;
+  const PhysicsId id = r.collider->physicsId;
+  r.collider->physicsId = {};
   eraseRec(colliders, r);
+  colliderSlots.release(id);
 }
 
 void Physics::Impl::addBody(Body& b) {
-  auto r = std::make_unique<BodyRec>();
+  auto [r, id] = bodySlots.take();
   r->owner = this;
   r->component = &b;
-  b.handle = r.get();
-  bodies.push_back(std::move(r));
+  b.physicsId = id;
+  bodies.push_back(r);
   structureChanged = true;
 }
 
@@ -93,8 +95,10 @@ void Physics::Impl::removeBody(BodyRec& r) {
       }
     world->DestroyBody(r.body);
   }
-  r.component->handle = nullptr;
+  const PhysicsId id = r.component->physicsId;
+  r.component->physicsId = {};
   eraseRec(bodies, r);
+  bodySlots.release(id);
 }
 
 void Physics::Impl::dropFixture(ColliderRec& r) {
@@ -268,7 +272,7 @@ bool Physics::Impl::syncCollider(ColliderRec& r) {
     r.bodyLooked = true;
   }
   Body* b = r.bodyFound;
-  BodyRec* br = b ? static_cast<BodyRec*>(b->handle) : nullptr;
+  BodyRec* br = b ? bodySlots.find(b->physicsId) : nullptr;
   const bool live = c.isActiveAndEnabled() && (!b || (br && br->body && br->body->IsEnabled()));
   if (!live) {
     dropFixture(r);
@@ -417,7 +421,7 @@ void Physics::Impl::sync(float stepDt) {
   if (!sameState || structureChanged) {
     inPlay.clear();
     for (auto& r : colliders)
-      if (syncCollider(*r)) inPlay.push_back(r.get());
+      if (syncCollider(*r)) inPlay.push_back(r);
     inPlayState = stateClock();
     trackAll = true;
   } else {
