@@ -1,8 +1,9 @@
-// Benchmarks that play: every shipped replay and the stress level, driven a frame at a time.
-// Each case is played twice: once with only the frames timed and the heap allocations counted,
-// once with the physics step timed inside the frame against Box2D's own measure of the same
-// steps (b2World::GetProfile) and against a plain Box2D world whose bodies move as the game's
-// did. Prints one JSON line per case; tools/bench runs this several times and takes medians.
+// Benchmarks that play: every shipped replay and the stress level, driven a frame at a time,
+// and frames that write to storage (timeWrites). Each replay is played twice: once with only the
+// frames timed and the heap allocations counted, once with the physics step timed inside the
+// frame against Box2D's own measure of the same steps (b2World::GetProfile) and against a plain
+// Box2D world whose bodies move as the game's did. Prints one JSON line per case; tools/bench runs
+// this several times and takes medians.
 //
 //     tumbix_play_bench [--quick] [--only NAME] [--alloc-stacks N]
 #include <execinfo.h>
@@ -29,7 +30,9 @@
 #include "engine/input/replay.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_impl.h"
+#include "engine/platform/prefs.h"
 #include "game/play/replay_fields.h"
+#include "game/progress/save_data.h"
 #include "mirror_world.h"
 #include "play_run.h"
 #include "temp_dir.h"
@@ -40,12 +43,14 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFirstSecond = 1.0f;  // seconds of play before anything is counted
 constexpr int kStressFrames = 1200;   // timed frames of the stress level (10 s at 120 Hz)
 constexpr int kQuickFrames = 60;      // frames after the first second in a quick run
+constexpr int kWriteFrames = 2400;    // timed frames of the writes case (20 s at 120 Hz)
+constexpr int kWriteEvery = 20;       // frames from one write of each kind to the next
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // One case: a way to start a run and play its frames.
 struct Case {
-  std::string name, kind;  // kind: "replay" or "stress"
+  std::string name, kind;  // kind: "replay", "stress" or "writes"
   std::string replay;      // the replay file
   int frames = 0;          // stress: frames to play after the first second
 };
@@ -138,19 +143,35 @@ struct PhysicsFigures {
 bool gAfterFirstSecond = false;
 int gStacksLeft = 0;
 std::thread::id gFrameThread;  // the writer threads' allocations are not the frame's
+std::vector<std::string>
+    gFrameStacks;  // this frame's, printed once it is known not to load a scene
 
-void printStack() {
-  if (std::this_thread::get_id() != gFrameThread || !gAfterFirstSecond || gStacksLeft <= 0) return;
-  --gStacksLeft;
+void noteStack() {
+  if (std::this_thread::get_id() != gFrameThread || !gAfterFirstSecond) return;
+  if (gFrameStacks.size() >= static_cast<std::size_t>(std::max(gStacksLeft, 0))) return;
   void* frames[24];
   const int n = backtrace(frames, 24);
   // Offsets into the binary, for addr2line -f -C -e tumbix_play_bench.
   const auto base = reinterpret_cast<std::uintptr_t>(
       reinterpret_cast<const link_map*>(dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD))->l_addr);
-  std::fprintf(stderr, "allocation:");
-  for (int i = 2; i < n; ++i)
-    std::fprintf(stderr, " 0x%zx", reinterpret_cast<std::uintptr_t>(frames[i]) - base);
-  std::fprintf(stderr, "\n");
+  std::string line;
+  char hex[24];
+  for (int i = 2; i < n; ++i) {
+    std::snprintf(hex, sizeof hex, " 0x%zx", reinterpret_cast<std::uintptr_t>(frames[i]) - base);
+    line += hex;
+  }
+  gFrameStacks.push_back(std::move(line));
+}
+
+// Prints the frame's stacks, unless the frame loaded a scene (its allocations are counted apart).
+void endFrameStacks(const std::string& name, bool loaded) {
+  const bench::AllocationsUncounted mine;
+  if (!loaded)
+    for (const std::string& s : gFrameStacks) {
+      std::fprintf(stderr, "allocation in %s:%s\n", name.c_str(), s.c_str());
+      --gStacksLeft;
+    }
+  gFrameStacks.clear();
 }
 
 nlohmann::json timeFrames(const Case& c, bool quick) {
@@ -174,6 +195,7 @@ nlohmann::json timeFrames(const Case& c, bool quick) {
     const auto t0 = Clock::now();
     const bool more = p.frame();
     const auto t1 = Clock::now();
+    endFrameStacks(c.name, loaded);
     if (counting) {
       if (loaded) {
         loadAllocs += scope.count();
@@ -267,6 +289,61 @@ nlohmann::json timePhysics(const Case& c, bool quick) {
           {"mirror_rebuilds", mirror.rebuilds()}};
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Frames that write to storage, in the busiest level walked at 120 Hz: every kWriteEvery-th
+// frame sets a preference (a level record, as a bonus area or a finished level does), and as
+// often, half-way between, the game data's record changes length (a date set or cleared, as the
+// daily check does), so that the save file is replaced through a temporary file. Each such
+// frame's wall time, the preference set included, against the median frame of the run.
+nlohmann::json timeWrites(const Case& c, bool quick) {
+  bench::PlayRun run({.level = Player::stressLevel()});
+  float played = 0;
+  while (played < kFirstSecond) {
+    run.frame();
+    played += run.world().time().realDelta();
+  }
+  auto& prefs = eng::platform::Prefs::get();
+  std::vector<double> all, prefFrames, saveFrames, otherFrames;
+  const int n = quick ? kQuickFrames : kWriteFrames;
+  all.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int phase = i % kWriteEvery;
+    if (phase == kWriteEvery / 2)
+      if (game::SaveData* data = game::SaveData::gameData.get())
+        data->lastCheckDate = data->lastCheckDate.empty() ? "20250301" : "";
+    const auto t0 = Clock::now();
+    if (phase == 0) prefs.setInt("bench.write", i);
+    run.frame();
+    const double t = seconds(Clock::now() - t0);
+    all.push_back(t);
+    if (phase == 0)
+      prefFrames.push_back(t);
+    else if (phase == kWriteEvery / 2)
+      saveFrames.push_back(t);
+    else
+      otherFrames.push_back(t);
+  }
+  return {{"name", c.name},
+          {"kind", c.kind},
+          {"expected", prefs.persistent()},  // every set reached the database file
+          {"counted_frames", all.size()},
+          {"frame_median", median(all)},
+          {"pref_frames", prefFrames.size()},
+          {"pref_frame_median", median(prefFrames)},
+          {"pref_frame_max", *std::max_element(prefFrames.begin(), prefFrames.end())},
+          // The frames that write nothing, as the machine's own noise: their worst.
+          {"other_frame_max", *std::max_element(otherFrames.begin(), otherFrames.end())},
+          {"save_frames", saveFrames.size()},
+          {"save_frame_median", median(saveFrames)},
+          {"save_frame_max",
+           saveFrames.empty() ? 0.0 : *std::max_element(saveFrames.begin(), saveFrames.end())}};
+}
+
 std::vector<Case> cases() {
   std::vector<Case> out;
   const auto root = std::filesystem::path(eng::Assets::root()) / "replays";
@@ -279,6 +356,7 @@ std::vector<Case> cases() {
     out.push_back({rel, "replay", f.string(), 0});
   }
   out.push_back({"Stress", "stress", "", kStressFrames});
+  out.push_back({"Writes", "writes", "", kWriteFrames});
   return out;
 }
 
@@ -296,7 +374,7 @@ int main(int argc, char** argv) {
     } else if (a == "--alloc-stacks" && i + 1 < argc) {
       gStacksLeft = std::atoi(argv[++i]);
       gFrameThread = std::this_thread::get_id();
-      bench::watchAllocations(printStack);
+      bench::watchAllocations(noteStack);
     } else {
       std::fprintf(stderr, "usage: tumbix_play_bench [--quick] [--only NAME] [--alloc-stacks N]\n");
       return 2;
@@ -308,8 +386,13 @@ int main(int argc, char** argv) {
   for (const Case& c : cases()) {
     if (!only.empty() && c.name != only) continue;
     try {
-      nlohmann::json line = timeFrames(c, quick);
-      line.update(timePhysics(c, quick));
+      nlohmann::json line;
+      if (c.kind == "writes") {
+        line = timeWrites(c, quick);
+      } else {
+        line = timeFrames(c, quick);
+        line.update(timePhysics(c, quick));
+      }
       if (!line["expected"].get<bool>()) {
         std::fprintf(stderr, "%s: the run did not meet its replay's expectations\n",
                      c.name.c_str());

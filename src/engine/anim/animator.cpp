@@ -40,7 +40,13 @@ bool Animator::getBool(const std::string& name) const {
   return false;
 }
 
+void Animator::reserveRoom() {
+  // A value for each of the controller's parameters, so that setting one does not allocate.
+  if (controller) params_.reserve(controller->parameters.size());
+}
+
 void Animator::onEnable() {
+  reserveRoom();
   running_ = controller;
   current_ = controller && !controller->states.empty() ? &controller->states.front() : nullptr;
   time_ = 0;

@@ -63,6 +63,7 @@ class Animator final : public Component {
 
   void onEnable() override;
   void onFrame() override;
+  void reserveRoom() override;
 
  private:
   void enter(const AnimState* s);

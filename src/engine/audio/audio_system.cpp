@@ -26,6 +26,11 @@ AudioSystem& AudioSystem::install(World& w, Output output) {
 AudioSystem::AudioSystem(Output output) {
   if (output != Output::None)
     out_ = audio::OpenAlOutput::open(output == Output::Loopback, kLoopbackRate);
+  // Voices for the most sounds a busy level plays at once, made before play, so that the first
+  // sounds of a level do not allocate.
+  voices_.reserve(kReadyVoices);
+  spare_.reserve(kReadyVoices);
+  for (std::size_t i = 0; i < kReadyVoices; ++i) spare_.push_back(std::make_unique<Voice>());
 }
 
 AudioSystem::~AudioSystem() {

@@ -53,6 +53,7 @@ class AudioSystem final : public System {
 
  private:
   struct Voice;
+  static constexpr std::size_t kReadyVoices = 64;
   void sync(Voice& v);
   void release(Voice& v);
   void dropReleased();

@@ -62,9 +62,15 @@ class Component : public Lifetime {
   virtual void onParticleHit(SceneObject&) {}
   virtual void onStateEntered(const AnimState&) {}
 
+  // Makes room, from the authored fields, for what the hooks will keep, so that they do not
+  // allocate in play. A copy kept ready for a template runs it before it is first taken up.
+  virtual void reserveRoom() {}
+
  protected:
   // Copies nothing of the base: a reusable type's assignment copies just its own members.
   Component& operator=(const Component&) { return *this; }
+  // Room for `n` timed routines running at once, so that starting them in play does not allocate.
+  void reserveRoutines(std::size_t n) { routines_.reserve(n); }
 
  private:
   void invokeMember(const MemberKey& member, float delay);

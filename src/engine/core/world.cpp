@@ -59,6 +59,9 @@ int WorldCore::poolOf(const Template& t) {
   std::shared_ptr<const Template> owner = t.weak_from_this().lock();
   if (!owner) return -1;  // not shared: nothing to keep the pool's key alive
   pools_.push_back({std::move(owner), {}, {}});
+  // Room for the copies kept ready and those released in one frame, so play does not grow it.
+  pools_.back().free.reserve(kReadyCopies);
+  pools_.back().released.reserve(kReadyCopies);
   return static_cast<int>(pools_.size() - 1);
 }
 
@@ -107,7 +110,7 @@ SceneObject* WorldCore::reuse(const Template& t) {
 }
 
 void WorldCore::prepareCopy(const Template& t) {
-  constexpr std::size_t kReady = 32;
+  constexpr std::size_t kReady = kReadyCopies;
   const int index = poolOf(t);
   if (index < 0) return;
   Pool& pool = pools_[static_cast<std::size_t>(index)];
@@ -128,6 +131,8 @@ void WorldCore::makeReadyCopy(int index) {
     std::shared_ptr<Component> c = from->type_->make();
     c->object_ = o.get();
     c->type_ = from->type_;
+    c->type_->copyState(*c, *from);
+    c->reserveRoom();
     o->components_.push_back(std::move(c));
   }
   pool.free.push_back(std::move(o));

@@ -11,9 +11,12 @@ Input& Input::install(World& w) {
 }
 
 Input::Input() {
-  // Room for a frame's key changes, so that steady play does not grow the lists.
+  // Room for a frame's key changes and pointer samples, so that steady play does not grow the
+  // lists.
   events_.reserve(16);
   pendingEvents_.reserve(16);
+  pointers_.reserve(16);
+  pending_.reserve(16);
 }
 
 bool Input::keyDown(std::string_view key) const { return down_.contains(key); }

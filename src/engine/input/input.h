@@ -73,6 +73,7 @@ class Input : public System {
   // name any number of keys and a list would make each press cost as much as all of them.
   class KeySet {
    public:
+    KeySet() { few_.reserve(kFew); }
     bool contains(std::string_view key) const {
       return many_.empty() ? std::find(few_.begin(), few_.end(), key) != few_.end()
                            : many_.find(key) != many_.end();

@@ -7,11 +7,15 @@
 
 namespace eng {
 
-void ParticleSystem::onCreate() {
+void ParticleSystem::reserveRoom() {
   // Room for every particle and for what they hit, so a running system does not allocate.
   particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
   hits_.reserve(particles_.capacity());
   found_.reserve(16);
+}
+
+void ParticleSystem::onCreate() {
+  reserveRoom();
   if (playOnCreate) play();
 }
 

@@ -59,6 +59,7 @@ class ParticleSystem final : public Component {
 
   void onCreate() override;
   void onFrame() override;
+  void reserveRoom() override;
 
  private:
   void spawn();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/background_thread.h"
 #include "engine/platform/files.h"
 
 namespace eng::platform {
@@ -177,6 +178,7 @@ bool DurableFile::flush() {
 }
 
 void DurableFile::run() {
+  runAsBackground();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || replaceWanted_ || syncWanted_; });

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/platform/background_thread.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/files.h"
 #include "engine/platform/notices.h"
@@ -348,6 +349,7 @@ struct Prefs::Impl {
   }
 
   void run() {
+    runAsBackground();
     std::unique_lock lock(mutex);
     for (;;) {
       if (!waiting.empty() && (!refusing || now || stop || Clock::now() >= retryAt)) {

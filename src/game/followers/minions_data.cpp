@@ -15,8 +15,21 @@
 #include "game/player/character_controller.h"
 
 namespace game {
+namespace {
+
+// Room for the longest counter line ("Wobblets: 2147483647/ 18446744073709551615"), so that
+// writing the counters every step does not allocate.
+constexpr std::size_t kCounterRoom = 48;
+
+}  // namespace
+
+void MinionsData::reserveRoom() {
+  reserveRoutines(2);
+  textBuf_.reserve(kCounterRoom);
+}
 
 void MinionsData::onEnable() {
+  reserveRoom();
   playerSpawned = false;
   finishSFX = false;
   finishedMinions = 0;
@@ -157,7 +170,8 @@ void MinionsData::checkCompletion(const GameMaster& gm) {
 
 void MinionsData::setText(eng::Ref<eng::Text>& cache, const char* objectName) {
   if (!cache)
-    if (eng::SceneObject* o = world().findByName(objectName)) cache = o->find<eng::Text>();
+    if (eng::SceneObject* o = world().findByName(objectName))
+      if ((cache = o->find<eng::Text>())) cache->text.reserve(kCounterRoom);
   if (cache && cache->text != textBuf_) cache->text = textBuf_;
 }
 

@@ -48,6 +48,7 @@ class MinionsData final : public eng::Component {
   void onEnable() override;
   void onLateFrame() override;
   void onStep() override;
+  void reserveRoom() override;
 
  private:
   // Per entry of minionsList. Entries naming a creature already listed earlier share that

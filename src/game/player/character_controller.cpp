@@ -43,6 +43,8 @@ void CharacterController2D::onCreate() {
   dealDamage = false;
   damageAnim = false;
   boxCollider.reset(object().find<eng::Collider>());
+  // Room for what the push-out's box may touch at once, so that play does not grow it.
+  hits_.reserve(32);
 }
 
 void CharacterController2D::onEnable() {

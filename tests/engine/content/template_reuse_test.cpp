@@ -31,6 +31,8 @@ class ReuseProbe final : public Component {
   void onEnable() override {
     if (g_hooks) g_hooks->push_back(label + ".enable");
   }
+  // Room from an authored field: made from the template's value, not the default.
+  void reserveRoom() override { seen.reserve(static_cast<std::size_t>(count) * 10); }
 };
 
 class Plain : public Component {
@@ -150,6 +152,11 @@ TEST_F(TemplateReuse, ContentLoadingHasACopyReadyBeforeTheFirstOne) {
   ASSERT_TRUE(ready);
   EXPECT_EQ(stateOf(*ready), fresh);
   EXPECT_EQ(hooks, freshHooks);
+  // The ready copy made its room before it was taken up, from the template's count of 3, and
+  // taking it up kept that room.
+  const auto* probe = ready->find<ReuseProbe>();
+  EXPECT_TRUE(probe->seen.empty());
+  EXPECT_GE(probe->seen.capacity(), 30u);
 }
 
 TEST_F(TemplateReuse, CopiesChangedInShapeAreNotTakenUpAgain) {

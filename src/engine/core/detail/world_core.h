@@ -50,6 +50,7 @@ class WorldCore {
     Ref<SceneObject> target;
   };
   // Released copies of templates, kept for reuse so that play does not allocate.
+  static constexpr std::size_t kReadyCopies = 32;
   struct Pool {
     std::shared_ptr<const Template> from;
     std::vector<std::unique_ptr<SceneObject>> released;  // until the next compaction
