@@ -123,7 +123,8 @@ class StepMark final : public eng::System {
   std::function<void()> at_;
 };
 
-// Notes that a scene was loaded: such a frame builds a whole scene and is counted apart.
+// Notes that a scene was loaded: such a frame builds a whole scene and is counted apart, with
+// the next.
 class LoadMark final : public eng::System {
  public:
   explicit LoadMark(bool& loaded) : loaded_(loaded) {}
@@ -163,12 +164,14 @@ void noteStack() {
   gFrameStacks.push_back(std::move(line));
 }
 
-// Prints the frame's stacks, unless the frame loaded a scene (its allocations are counted apart).
-void endFrameStacks(const std::string& name, bool loaded) {
+// Prints the frame's stacks, unless the frame starts a scene (its allocations are counted apart).
+// `sinceLoad`: frames played since the last scene load (-1: none since the start).
+void endFrameStacks(const std::string& name, bool starts, int sinceLoad) {
   const bench::AllocationsUncounted mine;
-  if (!loaded)
+  if (!starts)
     for (const std::string& s : gFrameStacks) {
-      std::fprintf(stderr, "allocation in %s:%s\n", name.c_str(), s.c_str());
+      std::fprintf(stderr, "allocation in %s, frame %d after a load:%s\n", name.c_str(), sinceLoad,
+                   s.c_str());
       --gStacksLeft;
     }
   gFrameStacks.clear();
@@ -183,7 +186,7 @@ nlohmann::json timeFrames(const Case& c, bool quick) {
   std::uint64_t allocs = 0, loadAllocs = 0;
   int loadFrames = 0;
   float played = 0;
-  int counted = 0;
+  int counted = 0, sinceLoad = -1;
   const int limit =
       c.kind == "stress" ? (quick ? kQuickFrames : c.frames) : (quick ? kQuickFrames : 1 << 30);
   gAfterFirstSecond = false;
@@ -195,9 +198,13 @@ nlohmann::json timeFrames(const Case& c, bool quick) {
     const auto t0 = Clock::now();
     const bool more = p.frame();
     const auto t1 = Clock::now();
-    endFrameStacks(c.name, loaded);
+    sinceLoad = loaded ? 0 : sinceLoad < 0 ? -1 : sinceLoad + 1;
+    // A scene starts over two frames: the one that loads it, and its first, in which the level
+    // places the player and sets up its roster. Both build the scene and are counted apart.
+    const bool starts = loaded || sinceLoad == 1;
+    endFrameStacks(c.name, starts, sinceLoad);
     if (counting) {
-      if (loaded) {
+      if (starts) {
         loadAllocs += scope.count();
         ++loadFrames;
       } else {

@@ -47,6 +47,40 @@ void deliver(const std::vector<Ref<Component>>& handlers, bool onlyEnabled, Fn f
 
 }  // namespace
 
+UiSystem::UiSystem() {
+  // Room for the taps of a few fingers at once, so that pressing a button does not allocate.
+  constexpr std::size_t kFingers = 4, kHandlers = 8;
+  presses_.reserve(kFingers);
+  samples_.reserve(16);
+  canvases_.reserve(16);
+  delivering_.reserve(kHandlers);
+  spareHandlers_.reserve(kFingers * 2);
+  for (std::size_t i = 0; i < kFingers; ++i) spareHandlers_.emplace_back().reserve(kHandlers);
+}
+
+std::vector<Ref<Component>> UiSystem::handlerList() {
+  if (spareHandlers_.empty()) return {};
+  std::vector<Ref<Component>> list = std::move(spareHandlers_.back());
+  spareHandlers_.pop_back();
+  return list;
+}
+
+void UiSystem::keepHandlerList(std::vector<Ref<Component>> list) {
+  list.clear();
+  spareHandlers_.push_back(std::move(list));
+}
+
+template <class Fn>
+void UiSystem::deliverToCopy(const std::vector<Ref<Component>>& handlers, Fn fn) {
+  // The copy's storage is kept for the next tap; a delivery from inside a handler makes its own.
+  std::vector<Ref<Component>> copy;
+  copy.swap(delivering_);
+  copy.assign(handlers.begin(), handlers.end());
+  deliver(copy, true, fn);
+  copy.clear();
+  if (copy.capacity() > delivering_.capacity()) delivering_.swap(copy);
+}
+
 UiSystem& UiSystem::install(World& w) {
   if (UiSystem* ui = of(w)) return *ui;
   return w.addSystem(std::make_unique<UiSystem>());
@@ -113,8 +147,12 @@ void UiSystem::beginFrame(World& w) {
   // A full-screen advert takes the taps of its frames; nothing under it sees them.
   if (const platform::Ads* ads = platform::Ads::of(w); ads && ads->capturesPointers()) return;
   // Copied: a handler may feed more input or change the tree while we deliver.
-  const std::vector<PointerSample> samples = in->pointers();
+  std::vector<PointerSample> samples;
+  samples.swap(samples_);
+  samples.assign(in->pointers().begin(), in->pointers().end());
   for (const PointerSample& s : samples) route(w, s);
+  samples.clear();
+  if (samples.capacity() > samples_.capacity()) samples_.swap(samples);
 }
 
 void UiSystem::lateFrame(World& w) { layout(w); }
@@ -122,7 +160,8 @@ void UiSystem::lateFrame(World& w) { layout(w); }
 void UiSystem::sceneLoaded(World& w) { layout(w); }
 
 SceneObject* UiSystem::hitTest(World& w, Vec2 screen) const {
-  std::vector<Canvas*> canvases;
+  std::vector<Canvas*>& canvases = canvases_;
+  canvases.clear();
   auto collect = [&canvases](SceneObject& o) {
     if (!o.activeInHierarchy()) return false;
     if (Canvas* c = o.find<Canvas>(); c && c->isActiveAndEnabled()) {
@@ -132,8 +171,9 @@ SceneObject* UiSystem::hitTest(World& w, Vec2 screen) const {
     return true;
   };
   for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], collect);
-  // The order canvases are drawn in: sortOrder, then creation.
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  // The order canvases are drawn in: sortOrder, then creation. Creation orders differ, so a
+  // plain sort gives that order without the buffer a stable sort would allocate.
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder
                                         : a->creationOrder() < b->creationOrder();
   });
@@ -165,6 +205,7 @@ void UiSystem::release(Press press, Vec2 position) {
   const PointerEvent e{press.id, position, position - press.last, r ? r->camera() : nullptr};
   // Every handler that took the press hears the release, so presses and releases pair up.
   deliver(press.handlers, false, [&e](PointerHandler& h) { h.onPointerUp(e); });
+  keepHandlerList(std::move(press.handlers));
 }
 
 void UiSystem::route(World& w, const PointerSample& s) {
@@ -180,15 +221,17 @@ void UiSystem::route(World& w, const PointerSample& s) {
       }
       SceneObject* hit = hitTest(w, s.position);
       if (!hit) return;
-      Press p{s.id, s.position, {}, {}};
+      Press p{s.id, s.position, {}, handlerList()};
       SceneObject* target = handlerObject(hit, p.handlers);
-      if (!target) return;
+      if (!target) {
+        keepHandlerList(std::move(p.handlers));
+        return;
+      }
       p.target.reset(target);
       const UiRect* r = target->find<UiRect>();
       const PointerEvent e{s.id, s.position, {0, 0}, r ? r->camera() : nullptr};
-      const std::vector<Ref<Component>> handlers = p.handlers;
       presses_.push_back(std::move(p));
-      deliver(handlers, true, [&e](PointerHandler& h) { h.onPointerDown(e); });
+      deliverToCopy(presses_.back().handlers, [&e](PointerHandler& h) { h.onPointerDown(e); });
       return;
     }
     case PointerSample::Move: {
@@ -197,8 +240,7 @@ void UiSystem::route(World& w, const PointerSample& s) {
       const UiRect* r = findOn<UiRect>(t);
       const PointerEvent e{s.id, s.position, s.position - it->last, r ? r->camera() : nullptr};
       it->last = s.position;
-      const std::vector<Ref<Component>> handlers = it->handlers;
-      deliver(handlers, true, [&e](PointerHandler& h) { h.onPointerDrag(e); });
+      deliverToCopy(it->handlers, [&e](PointerHandler& h) { h.onPointerDrag(e); });
       return;
     }
     case PointerSample::Up: {

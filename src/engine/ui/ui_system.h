@@ -21,8 +21,11 @@ struct TurnPromptCopy {
 // by creation; within a canvas, later in tree order on top) and up to the nearest object with an
 // enabled handler; drags and the release go to the handlers that took the press, each pointer on
 // its own.
+class Canvas;
+
 class UiSystem : public System {
  public:
+  UiSystem();
   static UiSystem* of(World& w) { return w.system<UiSystem>(); }
   static UiSystem& install(World& w);
   int order() const override { return -90; }  // after Input
@@ -66,6 +69,11 @@ class UiSystem : public System {
     std::vector<Ref<Component>> handlers;
   };
   void release(Press press, Vec2 position);
+  std::vector<Ref<Component>> handlerList();
+  void keepHandlerList(std::vector<Ref<Component>> list);
+  // Delivers to a copy of `handlers`: a handler may change the presses while it runs.
+  template <class Fn>
+  void deliverToCopy(const std::vector<Ref<Component>>& handlers, Fn fn);
   void updateUsableArea(World* w);
   Vec2 screen_{1280, 720};
   Insets insets_{};
@@ -73,6 +81,11 @@ class UiSystem : public System {
   Insets banner_{};
   Rect usable_{{0, 0}, {1280, 720}};
   std::vector<Press> presses_;
+  // Scratch kept between taps, so that a press and its release do not allocate.
+  std::vector<PointerSample> samples_;
+  mutable std::vector<Canvas*> canvases_;
+  std::vector<std::vector<Ref<Component>>> spareHandlers_;  // lists of presses released
+  std::vector<Ref<Component>> delivering_;
   // The top-most objects with a rectangle or a canvas, in tree order, as of structure clock
   // uiTopsAt_.
   std::vector<Ref<SceneObject>> uiTops_;
