@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/background_thread.h"
@@ -22,6 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Values = std::map<std::string, int>;
+using Records = std::unordered_map<std::string, int>;
+
+// Sets in play take their memory from nodes made when the store opens: room for this many new
+// records, and for this many sets waiting for one commit.
+constexpr int kReadyNodes = 16;
+constexpr std::size_t kKeyRoom = 32;  // characters a ready node's key holds
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kWriterThread = false;  // no threads in the browser; its storage is in memory
@@ -120,13 +127,15 @@ struct Prefs::Impl {
   std::string path, copyPath;
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
-  std::unordered_map<std::string, int> values;  // every record; the caller's thread only
+  Records values;                                // every record; the caller's thread only
+  std::vector<Records::node_type> spareRecords;  // for new records; the caller's thread only
   Notices* tell = nullptr;  // where the player is told; the caller's thread only
 
   // Shared with the writer.
   std::mutex mutex;
   std::condition_variable wake, idle;
-  Values waiting;  // sets not yet committed
+  Values waiting;                               // sets not yet committed
+  std::vector<Values::node_type> spareWaiting;  // committed sets' nodes, for the next sets
   bool working = false, stop = false, now = false;
   unsigned attempts = 0;  // commits tried
   bool refusing = false;  // the last commit failed
@@ -323,7 +332,7 @@ struct Prefs::Impl {
       failure = std::move(why);
       retryAt = Clock::now() + kRetryAfter;
     }
-    batch.clear();
+    while (!batch.empty()) spareWaiting.push_back(batch.extract(batch.begin()));
   }
 
   // The last good copy: the database written whole to a temporary file, read back, synced and
@@ -421,8 +430,44 @@ struct Prefs::Impl {
     }
   }
 
+  // Makes the nodes that sets in play take (their keys with room), so a set does not allocate.
+  void prepareNodes() {
+    Records records;
+    Values sets;
+    for (int i = 0; i < kReadyNodes; ++i) {
+      std::string key;
+      key.reserve(kKeyRoom);
+      key = std::to_string(i);
+      records.emplace(key, 0);
+      sets.emplace(std::move(key), 0);
+    }
+    values.reserve(values.size() + kReadyNodes);
+    spareRecords.reserve(kReadyNodes);
+    while (!records.empty()) spareRecords.push_back(records.extract(records.begin()));
+    const std::lock_guard lock(mutex);
+    spareWaiting.reserve(2 * kReadyNodes);
+    while (!sets.empty()) spareWaiting.push_back(sets.extract(sets.begin()));
+  }
+
+  // Sets `key` in `map`, in a spare node when the key is new and one is left.
+  template <class Map>
+  static void put(Map& map, std::vector<typename Map::node_type>& spare, const std::string& key,
+                  int value) {
+    if (const auto it = map.find(key); it != map.end()) {
+      it->second = value;
+    } else if (!spare.empty()) {
+      typename Map::node_type node = std::move(spare.back());
+      spare.pop_back();
+      node.key() = key;
+      node.mapped() = value;
+      map.insert(std::move(node));
+    } else {
+      map.emplace(key, value);
+    }
+  }
+
   void set(const std::string& key, int value) {
-    values[key] = value;
+    put(values, spareRecords, key, value);
     if (!upsert) {
       if (!writesFailing) {
         writesFailing = true;
@@ -432,7 +477,7 @@ struct Prefs::Impl {
     }
     {
       std::unique_lock lock(mutex);
-      waiting[key] = value;
+      put(waiting, spareWaiting, key, value);
       now = true;
       if (!kWriterThread) {
         commitWaiting(lock);
@@ -462,6 +507,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& folder, Notices* tell) {
   impl->path = folder + "/prefs.sqlite";
   impl->copyPath = impl->path + ".bak";
   impl->open();
+  impl->prepareNodes();
   return std::make_unique<Prefs>(std::move(impl));
 }
 
