@@ -314,7 +314,7 @@ nlohmann::json timeWrites(const Case& c, bool quick) {
     run.frame();
     played += run.world().time().realDelta();
   }
-  auto& prefs = eng::platform::Prefs::get();
+  auto& prefs = eng::platform::Prefs::of(run.world());
   std::vector<double> all, prefFrames, saveFrames, otherFrames;
   const int n = quick ? kQuickFrames : kWriteFrames;
   all.reserve(static_cast<std::size_t>(n));
