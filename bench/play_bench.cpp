@@ -321,7 +321,7 @@ nlohmann::json timeWrites(const Case& c, bool quick) {
   for (int i = 0; i < n; ++i) {
     const int phase = i % kWriteEvery;
     if (phase == kWriteEvery / 2)
-      if (game::SaveData* data = game::SaveData::gameData.get())
+      if (game::SaveData* data = game::SaveData::of(run.world()))
         data->lastCheckDate = data->lastCheckDate.empty() ? "20250301" : "";
     const auto t0 = Clock::now();
     if (phase == 0) prefs.setInt("bench.write", i);
