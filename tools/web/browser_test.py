@@ -155,8 +155,12 @@ class Phone:
 
     def open(self, query=""):
         """Loads the page and waits for its first frames; returns the game's summary."""
+        return self.visit(f"http://127.0.0.1:{self.server.port}/tumbix.html{query}")
+
+    def visit(self, address):
+        """Loads the page at `address` (a link to it) and waits as `open` does."""
         self.collect_errors()
-        self.driver.get(f"http://127.0.0.1:{self.server.port}/tumbix.html{query}")
+        self.driver.get(address)
         # The game starts once browser storage has been read in.
         self.until("the game's start", lambda: self.js(
             "return typeof Module !== 'undefined' && !!Module.tumbixStorage &&"
@@ -165,7 +169,8 @@ class Phone:
         return self.until("the first frames", self.summary, lambda s: s["frames"] >= 10)
 
     def touch(self, kind, points):
-        """One touch event; `points` are the fingers down after it, as (x, y, id)."""
+        """One touch event with fingers as (x, y, id): for touchStart and touchMove every finger
+        down after it, for touchEnd the fingers lifted (none: all of them)."""
         self.cdp("Input.dispatchTouchEvent", type=kind,
                  touchPoints=[{"x": x, "y": y, "id": i} for x, y, i in points])
 
@@ -329,7 +334,8 @@ def joystick_and_jump(p):
     p.until("the player running right", p.velocity, lambda v: v[0] > 1, 10)
     p.touch("touchStart", [(jx + 60, jy, 1), (*JUMP, 2)])
     p.until("the player jumping while running", p.velocity, lambda v: v[0] > 1 and v[1] > 1, 10)
-    p.touch("touchEnd", [(jx + 60, jy, 1)])
+    p.touch("touchEnd", [(*JUMP, 2)])
+    p.until("the player landing, still running", p.velocity, lambda v: v[0] > 1 and v[1] <= 0, 10)
     p.touch("touchEnd", [])
     p.until("the player stopping", p.velocity, lambda v: abs(v[0]) < 0.5, 10)
     # Taking a screenshot stalls the game for a long frame: only once the checks are done.
@@ -476,6 +482,177 @@ def new_build_replaces_the_kept_one(p):
         fail(f"still build {old} after build {new} was served")
     if s["scene"] != "Menu" or s["diamonds"] != 10:
         fail(f"the new build: {s}")
+
+
+def middle(p, path):
+    """Where a UI object's middle is on the page, in CSS pixels from the top left."""
+    scale = p.trace("/" + path.split("/")[1] + ":Transform.localScale")[0]
+    x, y = p.trace(path + ":Transform.position")[:2]
+    (px, py), (w, h) = p.trace(path + ":UiRect.pivot"), p.trace(path + ":UiRect.sizeDelta")
+    return (round((x + (0.5 - px) * w * scale) / DPR), round(H - (y + (0.5 - py) * h * scale) / DPR))
+
+
+# The editor's grid: a cell is a world unit square, row 0's bottom at -9.5.
+def cell(p, col, row):
+    """The middle of the editor's grid cell on the page, where its camera shows it."""
+    cx, cy = p.trace("/EditorCamera:Transform.position")[:2]
+    ppu = H / (2 * p.trace("/EditorCamera:Camera.size"))
+    return (round(W / 2 + (col + 0.5 - cx) * ppu), round(H / 2 - (row - 9 - cy) * ppu))
+
+
+def editor_line(p):
+    return p.trace("/EditorCanvas/Status:Text.text")
+
+
+def editor_tap(p, button, expect=None):
+    """Taps one of the editor's buttons ("ToolBar/Ground", "TopBar/Undo") and waits for the
+    line under the title to say `expect`, when given."""
+    p.tap(middle(p, "/EditorCanvas/" + button))
+    if expect:
+        p.until(f"the editor after {button}", lambda: editor_line(p), lambda t: t.startswith(expect), 10)
+
+
+def made_cell_tap(p, col, row, expect="The level passes the check"):
+    """A tap on a grid cell with the chosen tool, then the live check's verdict."""
+    before = p.summary()["frames"]
+    p.tap(cell(p, col, row))
+    # The check runs once the finger is up, in the next frame.
+    p.until("a frame after the tap", p.summary, lambda v: v["frames"] > before + 2, 10)
+    line = editor_line(p)
+    if expect and not line.startswith(expect):
+        p.shot("failed.png")
+        fail(f"after a tap on column {col}, row {row}: {line!r}")
+
+
+def read_clipboard(p):
+    return p.js("""const done = arguments[arguments.length - 1];
+        navigator.clipboard.readText().then(done, (e) => done({error: String(e)}));""", run="async")
+
+
+def steer_home(p, jump_at, portal_x, seconds=40):
+    """Runs right with a finger on the joystick, jumps with a second finger once the player is
+    past `jump_at`, and lets go at the portal; returns the summary at the level's end."""
+    ring, button = middle(p, "/Canvas/JoystickHandler"), middle(p, "/Canvas/JumpButton")
+    right = (ring[0] + 60, ring[1], 1)
+    p.touch("touchStart", [(*ring, 1)])
+    for i in range(1, 7):
+        p.touch("touchMove", [(ring[0] + i * 10, ring[1], 1)])
+        time.sleep(0.03)
+    p.until("the player running right", p.summary, lambda v: v["playerVelocityX"] > 1, 10)
+    p.until("the player at the step", p.summary, lambda v: v["playerX"] >= jump_at, seconds)
+    p.touch("touchStart", [right, (*button, 2)])
+    p.until("the player jumping", p.summary, lambda v: v["playerVelocityY"] > 1, 10)
+    p.until("the player coming down", p.summary, lambda v: v["playerVelocityY"] < 0, 10)
+    p.touch("touchEnd", [(*button, 2)])
+    p.until("the player at the portal", p.summary, lambda v: v["playerX"] >= portal_x, seconds)
+    p.touch("touchEnd", [])
+    return p.until("the level complete", p.summary, lambda v: v["levelCompleteWindow"], seconds)
+
+
+MAKE = at(0.5, 0.903)
+
+
+@case
+def level_made_by_touch_shared_and_completed(p):
+    """A player makes a level by touch: from the menu's Make, a plateau of ground, the start,
+    three Wobblets (the fresh level's one erased) and the portal on the grid, a stroke undone
+    and done again; plays it, comes back to the editor and shares it. The link the page copies
+    opens in a fresh browser (no storage): the level plays at once, is steered home by touch
+    and completes, and the fresh player's editor has it among their levels."""
+    p.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    if p.open()["scene"] != "Menu":
+        fail(f"not the menu: {p.summary()}")
+    p.tap(MAKE)
+    p.until("the editor", p.summary, lambda v: v["scene"] == "Make", 20)
+    title = "/EditorCanvas/TopBar/Title/Text:Text.text"
+    if p.trace(title) != "Level 1 *":
+        fail(f"the fresh level is {p.trace(title)!r}")
+    editor_tap(p, "ToolBar/Creature")
+    for col, row in ((6, 6), (17, 7), (19, 7)):
+        made_cell_tap(p, col, row)
+    editor_tap(p, "ToolBar/Erase")
+    made_cell_tap(p, 20, 6)  # the fresh level's Wobblet
+    editor_tap(p, "ToolBar/Ground")
+    a, b = cell(p, 10, 6), cell(p, 22, 6)
+    p.touch("touchStart", [(*a, 1)])
+    for i in range(1, 13):
+        p.touch("touchMove", [(a[0] + (b[0] - a[0]) * i // 12, a[1], 1)])
+        time.sleep(0.03)
+    p.touch("touchEnd", [])
+    editor_tap(p, "ToolBar/Spawn")
+    made_cell_tap(p, 2, 6)
+    editor_tap(p, "ToolBar/Portal")
+    made_cell_tap(p, 21, 7)
+    # The portal's move undone (it stands at the far end again) and done again.
+    editor_tap(p, "TopBar/Undo", "The level passes the check")
+    p.shot("make-undone.png")
+    editor_tap(p, "TopBar/Redo", "The level passes the check")
+    p.shot("make-level.png")
+
+    editor_tap(p, "TopBar/Play")
+    play = p.until("the play-test", p.summary,
+                   lambda v: v["scene"] == "GamePlay" and "playerX" in v, 20)
+    if (play.get("madeLevel"), play["wobblets"]) != ("Level 1", 3):
+        fail(f"the play-test: {play}")
+    p.until("the player on the ground", p.summary,
+            lambda v: abs(v["playerVelocityY"]) < 0.5 and abs(v["playerX"] - 2.5) < 0.1, 10)
+    p.shot("make-play-test.png")
+    x, top = place(p, "/Canvas/PauseButton")  # the pivot is its top edge
+    p.tap((x, top + 20))
+    p.until("the pause window", lambda: p.trace("/MainCamera:GameMaster.pauseGame"), bool, 10)
+    p.tap(middle(p, "/Canvas/PauseWindow/Panel/MenuButton"))
+    p.until("the editor again", p.summary, lambda v: v["scene"] == "Make", 20)
+    if p.trace(title) != "Level 1":
+        fail(f"back in the editor: {p.trace(title)!r}, not the kept level")
+
+    editor_tap(p, "TopBar/Share")
+    p.until("the link copied", p.summary, lambda v: v.get("notices", {}).get("Copied", 0) >= 1, 10)
+    p.shot("make-shared.png")
+    text = p.until("the link on the clipboard", lambda: read_clipboard(p),
+                   lambda t: isinstance(t, str) and "?level=" in t, 10)
+    prefix = f'Play my Tumbix level "Level 1": http://127.0.0.1:{p.server.port}/tumbix.html?level=TBX1-'
+    if not text.startswith(prefix) or " " in text[len(prefix):]:
+        fail(f"the shared text: {text!r}")
+    link = text[text.index("http"):]
+
+    # The sender's game leaves the machine's cores to the friend's (software GL on both).
+    p.collect_errors()
+    p.driver.get("about:blank")
+    friend = Phone(p.server)
+    try:
+        s = friend.visit(link)
+        s = friend.until("the shared level playing", friend.summary,
+                         lambda v: v["scene"] == "GamePlay" and "playerX" in v
+                         and abs(v["playerVelocityY"]) < 0.5, 20)
+        if (s.get("madeLevel"), s["wobblets"], s["diamonds"]) != ("Level 1", 3, 0):
+            fail(f"the link opened {s}")
+        friend.shot("link-opened.png")
+        done = steer_home(friend, jump_at=8.8, portal_x=21.5)
+        # The window counts the score up towards the level's, and the stars with it.
+        score = friend.trace("/MainCamera:GameMaster.scoreCount")
+        done = friend.until("a star", friend.summary, lambda v: v["stars"] >= 1, 20)
+        shown = int(friend.trace("/Canvas/LevelComplete/Panel/ScoreValue:Text.text"))
+        if done["delivered"] != 3 or not 0 < shown <= score:
+            fail(f"the level's end: score {score}, {shown} shown, {done}")
+        friend.shot("link-complete.png")
+        print(f"browser-test: the shared level completed, score {score} of {done['maxScore']}"
+              f" (counting up: {shown}, {done['stars']} stars); the link has {len(link)} characters")
+        # Kept: back in the menu, past the new player's reward, Make opens it.
+        friend.tap(middle(friend, "/Canvas/LevelComplete/Panel/MenuButton"))
+        friend.until("the menu", friend.summary, lambda v: v["scene"] == "Menu", 20)
+        friend.tap(CLAIM)
+        friend.until("the reward window gone",
+                     lambda: friend.trace("/DailyCanvas/DailyReward:Transform.localScale"),
+                     lambda v: v[0] < 0.01, 15)
+        friend.tap(MAKE)
+        friend.until("the fresh player's editor", friend.summary, lambda v: v["scene"] == "Make", 20)
+        if friend.trace(title) != "Level 1":
+            fail(f"the level from the link was not kept: the editor has {friend.trace(title)!r}")
+        friend.shot("link-kept.png")
+        friend.collect_errors()
+        p.errors += friend.errors
+    finally:
+        friend.close()
 
 
 def main():
