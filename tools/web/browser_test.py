@@ -605,6 +605,14 @@ def level_made_by_touch_shared_and_completed(p):
     if p.trace(title) != "Level 1":
         fail(f"back in the editor: {p.trace(title)!r}, not the kept level")
 
+    # A page without a clipboard (plain http from another device) says that it could not copy.
+    p.js("Object.defineProperty(navigator, 'clipboard', {value: undefined, configurable: true})")
+    editor_tap(p, "TopBar/Share")
+    said = p.until("the copy refused", p.summary,
+                   lambda v: v.get("notices", {}).get("Could not copy", 0) >= 1, 10)
+    if "Copied" in said["notices"]:
+        fail(f"nothing was copied, yet the notices say {said['notices']}")
+    p.js("delete navigator.clipboard")
     editor_tap(p, "TopBar/Share")
     p.until("the link copied", p.summary, lambda v: v.get("notices", {}).get("Copied", 0) >= 1, 10)
     p.shot("make-shared.png")

@@ -22,18 +22,41 @@ void ShareSheet::share(const std::string& text) {
   last_ = text;
 #ifdef __EMSCRIPTEN__
   // The page keeps the tap's user activation for a few seconds, which the clipboard asks for.
+  // Its answer comes after this frame: beginFrame tells it once it is there, "Could not copy"
+  // where the page has no clipboard (plain http from another device) or it refuses.
   // clang-format off
   EM_ASM({
     var t = UTF8ToString($0);
-    if (navigator.clipboard && navigator.clipboard.writeText)
-      navigator.clipboard.writeText(t).catch(function(e) { console.warn("clipboard: " + e); });
+    Module.tumbixCopied = -1;
+    if (!navigator.clipboard || !navigator.clipboard.writeText) { Module.tumbixCopied = 0; return; }
+    navigator.clipboard.writeText(t).then(function() { Module.tumbixCopied = 1; }, function(e) {
+      console.warn("clipboard: " + e);
+      Module.tumbixCopied = 0;
+    });
   }, text.c_str());
   // clang-format on
+  waiting_ = true;
 #else
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
     log::error(std::string("share: cannot reach the clipboard: ") + SDL_GetError());
-#endif
   notices_.post("Copied");
+#endif
+}
+
+void ShareSheet::beginFrame(World&) {
+#ifdef __EMSCRIPTEN__
+  if (!waiting_) return;
+  // clang-format off
+  const int copied = EM_ASM_INT({
+    var c = Module.tumbixCopied === undefined ? -1 : Module.tumbixCopied;
+    if (c >= 0) Module.tumbixCopied = -1;
+    return c;
+  });
+  // clang-format on
+  if (copied < 0) return;
+  waiting_ = false;
+  notices_.post(copied ? "Copied" : "Could not copy");
+#endif
 }
 
 std::string pageAddress() {
