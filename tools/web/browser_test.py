@@ -130,11 +130,15 @@ class Phone:
         return self.js("return JSON.parse(UTF8ToString(_tumbix_web_summary()))")
 
     def trace(self, field_path):
-        return self.js("""
+        v = self.js("""
             const p = allocateUTF8(arguments[0]);
             const text = UTF8ToString(_tumbix_web_trace(p));
             _free(p);
             return JSON.parse(text);""", field_path)
+        if isinstance(v, dict) and "error" in v:
+            self.shot("failed.png")
+            fail(f"{field_path}: {v['error']} (the game: {self.summary()})")
+        return v
 
     def shot(self, name):
         png = self.cdp("Page.captureScreenshot", format="png")["data"]
