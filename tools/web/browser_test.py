@@ -572,7 +572,8 @@ def level_made_by_touch_shared_and_completed(p):
     if p.trace(title) != "Level 1 *":
         fail(f"the fresh level is {p.trace(title)!r}")
     editor_tap(p, "ToolBar/Creature")
-    for col, row in ((6, 6), (17, 7), (19, 7)):
+    # On the plateau painted below them next, past where the jump onto it lands.
+    for col, row in ((19, 7), (20, 7), (21, 7)):
         made_cell_tap(p, col, row)
     editor_tap(p, "ToolBar/Erase")
     made_cell_tap(p, 20, 6)  # the fresh level's Wobblet
@@ -586,7 +587,7 @@ def level_made_by_touch_shared_and_completed(p):
     editor_tap(p, "ToolBar/Spawn")
     made_cell_tap(p, 2, 6)
     editor_tap(p, "ToolBar/Portal")
-    made_cell_tap(p, 21, 7)
+    made_cell_tap(p, 22, 7)
     # The portal's move undone (it stands at the far end again) and done again.
     editor_tap(p, "TopBar/Undo", "The level passes the check")
     p.shot("make-undone.png")
@@ -639,7 +640,7 @@ def level_made_by_touch_shared_and_completed(p):
         if (s.get("madeLevel"), s["wobblets"], s["diamonds"]) != ("Level 1", 3, 0):
             fail(f"the link opened {s}")
         friend.shot("link-opened.png")
-        done = steer_home(friend, jump_at=8.8, portal_x=21.5)
+        done = steer_home(friend, jump_at=8.8, portal_x=22.5)
         # The window counts the score up towards the level's, and the stars with it.
         score = friend.trace("/MainCamera:GameMaster.scoreCount")
         done = friend.until("a star", friend.summary, lambda v: v["stars"] >= 1, 20)
