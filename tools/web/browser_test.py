@@ -533,9 +533,10 @@ def read_clipboard(p):
         navigator.clipboard.readText().then(done, (e) => done({error: String(e)}));""", run="async")
 
 
-def steer_home(p, jump_at, portal_x, seconds=40):
+def steer_home(p, jump_at, seconds=40):
     """Runs right with a finger on the joystick, jumps with a second finger once the player is
-    past `jump_at`, and lets go at the portal; returns the summary at the level's end."""
+    past `jump_at`, and keeps running right (into the wall behind the portal) until the
+    Wobblets are delivered; returns the summary at the level's end."""
     ring, button = middle(p, "/Canvas/JoystickHandler"), middle(p, "/Canvas/JumpButton")
     right = (ring[0] + 60, ring[1], 1)
     p.touch("touchStart", [(*ring, 1)])
@@ -548,7 +549,8 @@ def steer_home(p, jump_at, portal_x, seconds=40):
     p.until("the player jumping", p.summary, lambda v: v["playerVelocityY"] > 1, 10)
     p.until("the player coming down", p.summary, lambda v: v["playerVelocityY"] < 0, 10)
     p.touch("touchEnd", [(*button, 2)])
-    p.until("the player at the portal", p.summary, lambda v: v["playerX"] >= portal_x, seconds)
+    p.until("the Wobblets delivered", p.summary,
+            lambda v: v["delivered"] == v["wobblets"] or v["levelCompleteWindow"], seconds)
     p.touch("touchEnd", [])
     return p.until("the level complete", p.summary, lambda v: v["levelCompleteWindow"], seconds)
 
@@ -558,9 +560,9 @@ MAKE = at(0.5, 0.903)
 
 @case
 def level_made_by_touch_shared_and_completed(p):
-    """A player makes a level by touch: from the menu's Make, a plateau of ground, the start,
-    three Wobblets (the fresh level's one erased) and the portal on the grid, a stroke undone
-    and done again; plays it, comes back to the editor and shares it. The link the page copies
+    """A player makes a level by touch: from the menu's Make, a plateau of ground with a wall at
+    its end, the start, three Wobblets (the fresh level's one erased) and the portal on the
+    grid, a stroke undone and done again; plays it, comes back to the editor and shares it. The link the page copies
     opens in a fresh browser (no storage): the level plays at once, is steered home by touch
     and completes, and the fresh player's editor has it among their levels."""
     p.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
@@ -582,6 +584,13 @@ def level_made_by_touch_shared_and_completed(p):
     p.touch("touchStart", [(*a, 1)])
     for i in range(1, 13):
         p.touch("touchMove", [(a[0] + (b[0] - a[0]) * i // 12, a[1], 1)])
+        time.sleep(0.03)
+    p.touch("touchEnd", [])
+    # A wall at its end, where the portal will stand, so that a run stops there.
+    a, b = cell(p, 23, 6), cell(p, 23, 9)
+    p.touch("touchStart", [(*a, 1)])
+    for i in range(1, 7):
+        p.touch("touchMove", [(a[0], a[1] + (b[1] - a[1]) * i // 6, 1)])
         time.sleep(0.03)
     p.touch("touchEnd", [])
     editor_tap(p, "ToolBar/Spawn")
@@ -640,7 +649,7 @@ def level_made_by_touch_shared_and_completed(p):
         if (s.get("madeLevel"), s["wobblets"], s["diamonds"]) != ("Level 1", 3, 0):
             fail(f"the link opened {s}")
         friend.shot("link-opened.png")
-        done = steer_home(friend, jump_at=8.8, portal_x=22.5)
+        done = steer_home(friend, jump_at=8.8)
         # The window counts the score up towards the level's, and the stars with it.
         score = friend.trace("/MainCamera:GameMaster.scoreCount")
         done = friend.until("a star", friend.summary, lambda v: v["stars"] >= 1, 20)
