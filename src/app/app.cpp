@@ -7,6 +7,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/inspect.h"
 #include "app/web_storage.h"
 #include "engine/platform/data_dir.h"
