@@ -10,6 +10,7 @@
 #include "content/content_world.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/durable_file.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect.h"
@@ -173,6 +174,8 @@ TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse
   prefs.setInt(game::levelRecordKey(0), 3);
   const std::string saveFile = game::saveFilePath(eng::platform::dataDir());
   auto bytesOf = [](const std::string& path) {
+    // The save file's writer thread may still be writing a record of a new length.
+    eng::platform::DurableFile::flushAll();
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
