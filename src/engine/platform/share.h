@@ -27,7 +27,7 @@ class ShareSheet final : public System {
  private:
   Notices& notices_;
   std::string last_;
-  bool waiting_ = false;  // a copy the page has not answered yet
+  [[maybe_unused]] bool waiting_ = false;  // a copy the page has not answered yet (browser)
 };
 
 // The page's address without its query ("https://host/path/tumbix.html") in the browser, so a
