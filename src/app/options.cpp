@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "engine/platform/clock.h"
+#include "engine/core/date.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/house_ads.h"
 
@@ -141,7 +141,7 @@ const Option kOptions[] = {
      }},
     {"--date", "a date as yyyyMMdd",
      [](Options& o, const char* v) {
-       if (!eng::platform::isDate(v)) return std::string("a real date as yyyyMMdd");
+       if (!eng::date::isDate(v)) return std::string("a real date as yyyyMMdd");
        o.date = v;
        return std::string();
      }},

@@ -87,7 +87,6 @@ int Session::setUp() {
     opt_.height = static_cast<int>(r.screen.y);
     replay_ = std::move(r);
   }
-  if (!opt_.date.empty()) eng::platform::setDateOverride(opt_.date);
 
   eng::registerEngineTypes();
   game::registerGameTypes();
@@ -130,6 +129,8 @@ int Session::setUp() {
   world_ = std::make_unique<eng::World>();
   world_->random().reseed(opt_.seed);
   eng::content::installSceneBuilder(*world_);
+  // Checked with the options and the replay: a date that comes this far is a real one.
+  if (!opt_.date.empty()) eng::platform::Clock::of(*world_).setDate(opt_.date);
   eng::EngineOptions eo;
   eo.headless = opt_.headless;
   eo.window = window_.get();
@@ -165,7 +166,7 @@ int Session::setUp() {
     header.seed = opt_.seed;
     header.scene = opt_.scene;
     if (opt_.level >= 0) header.numbers.emplace_back(game::kReplayLevel.key, opt_.level);
-    header.date = opt_.date.empty() ? eng::platform::localDate() : opt_.date;
+    header.date = opt_.date.empty() ? eng::platform::Clock::of(*world_).localDate() : opt_.date;
     header.ads = opt_.ads;
     header.dt = opt_.dt;
     header.screen = input_->screenSize();

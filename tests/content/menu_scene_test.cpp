@@ -39,7 +39,7 @@ struct MenuScene : ::testing::Test {
     registerEngineTypes();
     game::registerGameTypes();
     platform::setDataDir(dir.path());
-    platform::setDateOverride("20261224");
+    platform::Clock::of(world).setDate("20261224");
     installEngineSystems(world, EngineOptions{});
     input = Input::of(world);
     content::installSceneBuilder(world);
@@ -47,7 +47,6 @@ struct MenuScene : ::testing::Test {
   ~MenuScene() override {
     world.clear();
     platform::setDataDir("");
-    platform::setDateOverride("");
   }
   void load() {
     ASSERT_TRUE(world.loadSceneNow("Menu"));

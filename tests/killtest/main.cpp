@@ -23,7 +23,7 @@
 #include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/clock.h"
+#include "engine/core/date.h"
 #include "engine/platform/command_line.h"
 #include "killtest/child.h"
 #include "killtest/data_state.h"
@@ -46,7 +46,7 @@ std::string lastCheck(const std::string& save) {
   const auto j = nlohmann::json::parse(save, nullptr, false);
   if (!j.is_object() || !j["lastCheckDate"].is_string()) return "";
   const std::string d = j["lastCheckDate"].get<std::string>();
-  return eng::platform::isDate(d) ? d : "";
+  return eng::date::isDate(d) ? d : "";
 }
 
 class KillTest {

@@ -12,7 +12,6 @@
 #include "app/session.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
@@ -35,7 +34,6 @@ namespace {
 // Undoes what a Session leaves in the process's globals, so the next one starts as a new app.
 void resetGlobals() {
   eng::platform::setDataDir("");
-  eng::platform::setDateOverride("");
 }
 
 // Runs `fn` with standard output sent nowhere (the session prints its summary line).

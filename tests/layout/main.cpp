@@ -256,9 +256,9 @@ std::vector<std::string> Check::run() {
   char tmpl[] = "/tmp/tumbix-layout-XXXXXX";
   const std::string dir = ::mkdtemp(tmpl) ? tmpl : "";
   eng::platform::setDataDir(dir);
-  eng::platform::setDateOverride("20261224");
 
   world_ = std::make_unique<eng::World>();
+  eng::platform::Clock::of(*world_).setDate("20261224");
   eng::content::installSceneBuilder(*world_);
   eng::EngineOptions eo;
   eo.headless = true;

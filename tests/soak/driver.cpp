@@ -87,13 +87,11 @@ Driver::Driver(Options options) : opt_(std::move(options)), rng_(opt_.seed) {
   eng::registerEngineTypes();
   game::registerGameTypes();
   eng::platform::setDataDir(opt_.dataDir);
-  eng::platform::setDateOverride(date_);
 }
 
 Driver::~Driver() {
   stopApp();
   eng::platform::setDataDir("");
-  eng::platform::setDateOverride("");
   eng::content::clearCache();
   eng::Assets::clearCache();
   if (ownDataDir_) {
@@ -110,6 +108,7 @@ void Driver::startApp() {
   eng::EngineOptions eo;
   eo.headless = true;
   eng::installEngineSystems(*world_, eo);
+  eng::platform::Clock::of(*world_).setDate(date_);
   input_ = eng::Input::of(*world_);
   fingers_.clear();
   keysHeld_.clear();
@@ -133,7 +132,6 @@ void Driver::restartApp() {
                      describe(lastValues_));
   stopApp();
   if (chance(0.5)) date_ = eng::date::addDays(date_, chance(0.8) ? 1 : rng_.range(2, 40));
-  eng::platform::setDateOverride(date_);
   startApp();
   const game::PlayerData loaded = savedValues(*world_);
   if (unreadable.empty() && !sameValues(loaded, onDisk))
@@ -363,7 +361,7 @@ void Driver::act() {
   actOnAdverts();
   if (chance(0.0003)) {
     date_ = eng::date::addDays(date_, 1);
-    eng::platform::setDateOverride(date_);
+    eng::platform::Clock::of(*world_).setDate(date_);
     ++counts_["dateChanges"];
   }
 }

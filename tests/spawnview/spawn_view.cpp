@@ -219,8 +219,8 @@ class Run {
     char tmpl[] = "/tmp/tumbix-spawnview-XXXXXX";
     if (::mkdtemp(tmpl)) dir_ = tmpl;
     eng::platform::setDataDir(dir_);
-    eng::platform::setDateOverride("20261224");
     world_ = std::make_unique<eng::World>();
+    eng::platform::Clock::of(*world_).setDate("20261224");
     eng::content::installSceneBuilder(*world_);
     eng::installEngineSystems(*world_, eng::EngineOptions{});
     settings.store(eng::platform::Prefs::of(*world_));

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/clock.h"
+#include "engine/core/date.h"
 #include "engine/platform/files.h"
 #include "engine/platform/house_ads.h"
 
@@ -183,7 +183,7 @@ const Entry kEntries[] = {
      [](EntryLine& e) { return (e.r.scene = e.w[1], std::string()); }},
     {"date", Place::Header, 2, "date yyyyMMdd",
      [](EntryLine& e) {
-       if (!platform::isDate(e.w[1])) return std::string("date must be a real date as yyyyMMdd");
+       if (!date::isDate(e.w[1])) return std::string("date must be a real date as yyyyMMdd");
        e.r.date = e.w[1];
        return std::string();
      }},

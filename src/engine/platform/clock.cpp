@@ -1,17 +1,24 @@
 #include "engine/platform/clock.h"
 
 #include <ctime>
+#include <memory>
 
 namespace eng::platform {
-namespace {
-std::string& dateOverride() {
-  static std::string d;
-  return d;
-}
-}  // namespace
 
-std::string localDate() {
-  if (!dateOverride().empty()) return dateOverride();
+Clock& Clock::of(World& world) {
+  if (auto* c = world.system<Clock>()) return *c;
+  return world.addSystem(std::make_unique<Clock>());
+}
+
+std::string Clock::localDate() const { return given_.empty() ? systemDate() : given_; }
+
+bool Clock::setDate(std::string yyyymmdd) {
+  if (!yyyymmdd.empty() && !isDate(yyyymmdd)) return false;
+  given_ = std::move(yyyymmdd);
+  return true;
+}
+
+std::string systemDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   char text[16] = "";
@@ -19,12 +26,6 @@ std::string localDate() {
   if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d", &local) != 8)
     return "19700101";
   return text;
-}
-
-bool setDateOverride(std::string yyyymmdd) {
-  if (!yyyymmdd.empty() && !isDate(yyyymmdd)) return false;
-  dateOverride() = std::move(yyyymmdd);
-  return true;
 }
 
 }  // namespace eng::platform

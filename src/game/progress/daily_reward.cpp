@@ -17,7 +17,7 @@ void DailyReward::setClaimPulsing(bool on) { setPulsing(claim.get(), on); }
 void DailyReward::onFirstFrame() {
   SaveData* data = SaveData::of(world());
   if (!data) return;  // no game data in this scene: nothing to check against
-  const std::string today = eng::platform::localDate();
+  const std::string today = eng::platform::Clock::of(world()).localDate();
   eng::SceneObject& win = object();
   if (data->curDate.empty()) {
     // The first daily check ever: the streak is shown as loaded.

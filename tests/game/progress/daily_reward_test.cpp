@@ -26,10 +26,7 @@ struct Daily : ::testing::Test {
     std::filesystem::remove_all(dir);
     platform::setDataDir(dir);
   }
-  ~Daily() override {
-    platform::setDateOverride("");
-    std::filesystem::remove_all(dir);
-  }
+  ~Daily() override { std::filesystem::remove_all(dir); }
 
   // One visit of the menu on `date`, with the game data as it stands.
   struct Visit {
@@ -41,8 +38,8 @@ struct Daily : ::testing::Test {
   };
   std::unique_ptr<Visit> visit(const std::string& date, int streak, const std::string& cur,
                                const std::string& last, int diamonds = 0) {
-    platform::setDateOverride(date);
     auto v = std::make_unique<Visit>();
+    platform::Clock::of(v->world).setDate(date);
     auto& gd = v->world.create("GameData");
     v->data = &gd.add<SaveData>();
     v->data->dailyStreak = streak;
