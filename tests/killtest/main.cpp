@@ -23,7 +23,6 @@
 #include "engine/core/date.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/date.h"
 #include "engine/platform/command_line.h"
 #include "killtest/child.h"
 #include "killtest/data_state.h"

@@ -32,9 +32,7 @@ namespace killtest {
 namespace {
 
 // Undoes what a Session leaves in the process's globals, so the next one starts as a new app.
-void resetGlobals() {
-  eng::platform::setDataDir("");
-}
+void resetGlobals() { eng::platform::setDataDir(""); }
 
 // Runs `fn` with standard output sent nowhere (the session prints its summary line).
 void quietly(const std::function<void()>& fn) {
