@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The game logs advert events as it runs; the table is all a run should print.
-  eng::log::setEcho(false);
+  const eng::log::Capture quiet;
   bench::registerContentBenchmarks();
   ErrorCountingReporter display;
   benchmark::RunSpecifiedBenchmarks(&display);

@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  eng::log::setEcho(false);
+  const eng::log::Capture quiet;
   if (const char* c = std::getenv("TUMBIX_BENCH_CONTENT")) eng::Assets::setRoot(c);
   int failed = 0;
   for (const Case& c : cases()) {

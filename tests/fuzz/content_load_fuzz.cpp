@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_root = tmpl + "/content";
   fs::copy(TUMBIX_DEFAULT_CONTENT_DIR, g_root, fs::copy_options::recursive);
   fs::create_directories(tmpl + "/data");
-  eng::log::setEcho(false);
   eng::Assets::setRoot(g_root);
   eng::platform::setDataDir(tmpl + "/data");
   eng::registerEngineTypes();
@@ -56,6 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const eng::log::Capture quiet;
   eng::content::clearCache();
   write("templates/Fuzz.json", data, size);
   write("scenes/Fuzz.json", data, size);
@@ -72,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.frame(1.0f / 60);
     world.clear();
   }
-  eng::log::clearRecent();
   return 0;
 }

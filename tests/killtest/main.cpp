@@ -293,6 +293,6 @@ int main(int argc, char** argv) {
   }
   if (r.app.empty()) return args.fail("--app PATH is required");
   r.app = fs::absolute(r.app).string();
-  eng::log::setEcho(false);
+  const eng::log::Capture quiet;
   return KillTest(std::move(r)).run();
 }

@@ -441,7 +441,7 @@ int main(int argc, char** argv) {
   }
   if (!gallery.empty() && pictures.empty()) pictures = "build/layout";
   if (!pictures.empty()) fs::create_directories(pictures);
-  eng::log::setEcho(false);
+  const eng::log::Capture quiet;
   eng::registerEngineTypes();
   game::registerGameTypes();
 

@@ -82,7 +82,6 @@ Driver::Driver(Options options) : opt_(std::move(options)), rng_(opt_.seed) {
     ownDataDir_ = true;
   }
   savePath_ = game::saveFilePath(opt_.dataDir);
-  eng::log::setEcho(false);
   if (!opt_.contentDir.empty()) eng::Assets::setRoot(opt_.contentDir);
   eng::registerEngineTypes();
   game::registerGameTypes();
@@ -405,9 +404,8 @@ void Driver::countEvents() {
   if (showing && !lastAdShowing_) ++counts_["advertsShown"];
   lastAdShowing_ = showing;
   maxObjects_ = std::max(maxObjects_, static_cast<long long>(world_->objectCount()));
-  for (const auto& line : eng::log::recent())
+  for (const auto& line : log_.take())
     if (line.level == eng::log::Level::Error && logErrors_.size() < 200) ++logErrors_[line.text];
-  eng::log::clearRecent();
 }
 
 void Driver::check() {

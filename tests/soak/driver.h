@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "game/progress/player_data.h"
@@ -62,6 +63,7 @@ class Driver {
   bool chance(double p);
   eng::SceneObject* randomHandlerElement();
 
+  eng::log::Capture log_;  // the run's lines, its errors counted each frame
   Options opt_;
   bool ownDataDir_ = false;
   std::string savePath_;

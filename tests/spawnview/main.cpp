@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[1];
-  eng::log::setEcho(false);
+  const eng::log::Capture quiet;
   eng::registerEngineTypes();
   game::registerGameTypes();
 

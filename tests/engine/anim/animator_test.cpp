@@ -57,6 +57,7 @@ const char* kPlayer = R"({
 struct Anim : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("tumbix_anim_" + std::to_string(::getpid()));
   std::string oldRoot = Assets::root();
+  log::Capture logged;  // outlives the world
   World world;
   std::vector<std::string> entered;
 
@@ -72,12 +73,9 @@ struct Anim : ::testing::Test {
     write("anim/player.json", kPlayer);
     Assets::setRoot(dir.string());
     g_entered = &entered;
-    log::setEcho(false);
-    log::clearRecent();
   }
   ~Anim() override {
     g_entered = nullptr;
-    log::setEcho(true);
     Assets::setRoot(oldRoot);
     fs::remove_all(dir);
   }
@@ -214,10 +212,10 @@ TEST_F(Anim, UnknownParameterIsReportedOnce) {
   anim.setBool("fly", true);
   EXPECT_FALSE(anim.getBool("fly"));
   int errors = 0;
-  for (auto& l : log::recent())
+  for (auto& l : logged.lines())
     if (l.level == log::Level::Error && l.text.find("\"fly\"") != std::string::npos) ++errors;
   EXPECT_EQ(errors, 1);
-  EXPECT_NE(log::recent().back().text.find("/V"), std::string::npos) << "names the object";
+  EXPECT_NE(logged.lines().back().text.find("/V"), std::string::npos) << "names the object";
 }
 
 TEST_F(Anim, AStateLengthRemovesASparkAndImagesShowFrames) {

@@ -27,9 +27,10 @@ struct Loopback : ::testing::Test {
   AudioSource* source = nullptr;
 
   void SetUp() override {
-    log::setEcho(false);
-    audio = &AudioSystem::install(world, AudioSystem::Output::Loopback);
-    log::setEcho(true);
+    {
+      const log::Capture quiet;  // a machine without the device says so
+      audio = &AudioSystem::install(world, AudioSystem::Output::Loopback);
+    }
     if (!audio->hasDevice()) GTEST_SKIP() << "no OpenAL loopback device here";
     source = &world.create("speaker").add<AudioSource>();
     source->clip = clips::sine(441, 2.0f);

@@ -194,7 +194,7 @@ TEST_F(Hooks, DelayedCallScheduledTwiceRunsTwiceAtItsTimes) {
 }
 
 TEST_F(Hooks, ADelayedCallNamesItsMemberAndOnlyARegisteredOneRuns) {
-  log::clearRecent();
+  const log::Capture logged;
   auto& r = world.create("o").add<Recorder>();
   auto& loud = world.create("p").add<LoudRecorder>();
   loud.label = "loud";
@@ -203,8 +203,8 @@ TEST_F(Hooks, ADelayedCallNamesItsMemberAndOnlyARegisteredOneRuns) {
   for (int i = 0; i < 3; ++i) world.frame(0.02f);
   EXPECT_EQ(std::count(log.begin(), log.end(), "r.unlisted"), 0);
   EXPECT_EQ(loud.pings, 1);
-  ASSERT_EQ(log::recent().size(), 1u);
-  EXPECT_NE(log::recent()[0].text.find("Recorder was asked for a delayed call of a member"),
+  ASSERT_EQ(logged.lines().size(), 1u);
+  EXPECT_NE(logged.lines()[0].text.find("Recorder was asked for a delayed call of a member"),
             std::string::npos);
 }
 

@@ -182,16 +182,14 @@ TEST_F(PhysicsBodies, PhysicsSettingsApplyWhenCreated) {
   other.queriesHitTriggers = true;
   other.queryIgnoredLayers = {2, 3, 40};
   other.separateLayers = {{3, 0}, {1}};
-  log::setEcho(false);
-  log::clearRecent();
+  const log::Capture logged;
   t.setActive(true);
   EXPECT_EQ(physics.gravity(), (Vec2{1, -20}));
   EXPECT_TRUE(physics.queriesHitTriggers());
   EXPECT_EQ(physics.queryMask(), ~0u & ~(1u << 2) & ~(1u << 3));
   EXPECT_FALSE(physics.layersMeet(0, 3));
   EXPECT_TRUE(physics.layersMeet(0, 1));
-  EXPECT_EQ(log::recent().size(), 2u);  // layer 40 and the lone [1]
-  log::setEcho(true);
+  EXPECT_EQ(logged.lines().size(), 2u);  // layer 40 and the lone [1]
 }
 
 // A body and colliders that have stood still for some steps are left alone by the sync; every

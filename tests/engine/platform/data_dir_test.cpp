@@ -20,7 +20,6 @@ struct DataDirTest : ::testing::Test {
   void TearDown() override {
     setDataDir("");
     setConfigDir("");
-    eng::log::setEcho(true);
   }
 };
 
@@ -54,14 +53,13 @@ TEST_F(DataDirTest, FollowsTheXdgRulesAndIsCreated) {
 
 TEST_F(DataDirTest, AFolderThatCannotBeMadeIsReportedNotFatal) {
   std::ofstream(tmp / "file") << "x";
-  eng::log::setEcho(false);
-  eng::log::clearRecent();
+  eng::log::Capture logged;
   setDataDir(tmp / "file/sub");
   EXPECT_EQ(dataDir(), tmp / "file/sub");
-  ASSERT_EQ(eng::log::recent().size(), 1u);
-  EXPECT_NE(eng::log::recent()[0].text.find("file/sub"), std::string::npos);
+  ASSERT_EQ(logged.lines().size(), 1u);
+  EXPECT_NE(logged.lines()[0].text.find("file/sub"), std::string::npos);
   dataDir();  // reported once, not on every use
-  EXPECT_EQ(eng::log::recent().size(), 1u);
+  EXPECT_EQ(logged.lines().size(), 1u);
 
   std::string error;
   EXPECT_FALSE(makeDirs(tmp / "file", error));

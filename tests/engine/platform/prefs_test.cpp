@@ -29,23 +29,16 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-bool loggedError(const std::string& part) {
-  for (auto& l : eng::log::recent())
-    if (l.level == eng::log::Level::Error && l.text.find(part) != std::string::npos) return true;
-  return false;
-}
-
 struct PrefsTest : ::testing::Test {
+  eng::log::Capture logged;  // made first, so it still hears the stores close
   TempDir dir;
   eng::platform::Notices notices;  // what the player is told
   std::unique_ptr<Prefs> open_;
-  void SetUp() override {
-    eng::log::setEcho(false);
-    eng::log::clearRecent();
-  }
-  void TearDown() override {
-    closeStore();
-    eng::log::setEcho(true);
+  void TearDown() override { closeStore(); }
+  bool loggedError(const std::string& part) const {
+    for (auto& l : logged.lines())
+      if (l.level == eng::log::Level::Error && l.text.find(part) != std::string::npos) return true;
+    return false;
   }
   // The store over the test's folder, opened on first use as a world opens its own; closeStore
   // closes it, so that the next use opens the file again.
@@ -99,7 +92,7 @@ TEST_F(PrefsTest, AbsentKeysReadZeroAndSetsAreKept) {
   EXPECT_EQ(p.getInt("high"), INT_MAX);
   EXPECT_TRUE(p.persistent());
   EXPECT_TRUE(fs::exists(db() + "-wal"));  // committed through the write-ahead log
-  EXPECT_TRUE(eng::log::recent().empty());
+  EXPECT_TRUE(logged.lines().empty());
 }
 
 TEST_F(PrefsTest, ValuesSurviveAReopen) {
@@ -244,7 +237,7 @@ TEST_F(PrefsTest, EveryCommittedSetSurvivesAKill) {
   ASSERT_GE(last, 1500);
 
   Prefs& p = store();
-  EXPECT_TRUE(eng::log::recent().empty()) << eng::log::recent().front().text;
+  EXPECT_TRUE(logged.lines().empty()) << logged.lines().front().text;
   EXPECT_TRUE(p.persistent());
   EXPECT_FALSE(fs::exists(db() + ".corrupt"));
   // Each key holds its last reported value, or a later one that committed before the kill.

@@ -50,11 +50,10 @@ TEST(Settings, BrokenFilesAndValuesAreReportedAndDefaulted) {
 TEST(Settings, ReadFromTheSettingsFolder) {
   TempDir dir;
   setConfigDir(dir.path());
-  eng::log::setEcho(false);
-  eng::log::clearRecent();
+  eng::log::Capture logged;
   reloadSettings();  // no file: defaults, silently
   EXPECT_EQ(settings().bannerAdUnitId, Settings{}.bannerAdUnitId);
-  EXPECT_TRUE(eng::log::recent().empty());
+  EXPECT_TRUE(logged.lines().empty());
 
   std::ofstream(dir / "settings.json") << R"({"bannerAdUnitId": "b-1", "rewardedAdUnitId": "r-2"})";
   reloadSettings();
@@ -64,12 +63,11 @@ TEST(Settings, ReadFromTheSettingsFolder) {
   std::ofstream(dir / "settings.json") << "{ broken";
   reloadSettings();
   EXPECT_EQ(settings().bannerAdUnitId, Settings{}.bannerAdUnitId);
-  ASSERT_EQ(eng::log::recent().size(), 1u);
-  EXPECT_NE(eng::log::recent()[0].text.find(dir / "settings.json"), std::string::npos);
+  ASSERT_EQ(logged.lines().size(), 1u);
+  EXPECT_NE(logged.lines()[0].text.find(dir / "settings.json"), std::string::npos);
 
   setConfigDir("");
   reloadSettings();
-  eng::log::setEcho(true);
 }
 
 }  // namespace

@@ -175,12 +175,13 @@ TEST_F(RasterCache, AFolderOverItsBoundIsEmptiedAndLeftoversOfWritesGo) {
 
 TEST_F(RasterCache, AFolderThatCannotBeMadeTurnsKeepingOff) {
   std::ofstream(dir.parent_path() / "file") << "in the way";
-  eng::log::setEcho(false);
-  eng::render::setRasterCacheDir((dir.parent_path() / "file" / "sprites").string());
-  auto made = rasterise(kSvg, 40, 20);
-  eng::render::keepRaster(kSvg, 40, 20, made.get());
-  eng::render::keepNaturalSize(kSvg, 40, 20);
-  eng::log::setEcho(true);
+  {
+    const eng::log::Capture quiet;
+    eng::render::setRasterCacheDir((dir.parent_path() / "file" / "sprites").string());
+    auto made = rasterise(kSvg, 40, 20);
+    eng::render::keepRaster(kSvg, 40, 20, made.get());
+    eng::render::keepNaturalSize(kSvg, 40, 20);
+  }
   EXPECT_FALSE(eng::render::cachedRaster(kSvg, 40, 20));
   int w = 0, h = 0;
   EXPECT_FALSE(eng::render::cachedNaturalSize(kSvg, w, h));

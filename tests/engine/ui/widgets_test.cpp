@@ -29,12 +29,8 @@ class Target : public Component {
 struct Widgets : UiWorld {
   SceneObject& hub = world.create("Hub");
   Target& target = hub.add<Target>();
-  Widgets() {
-    types().add<Target>();
-    log::setEcho(false);
-    log::clearRecent();
-  }
-  ~Widgets() override { log::setEcho(true); }
+  log::Capture logged;
+  Widgets() { types().add<Target>(); }
   void tap(Vec2 at, Vec2 releaseAt) {
     pointer(PointerSample::Down, 0, at);
     pointer(PointerSample::Up, 0, releaseAt);
@@ -108,8 +104,8 @@ TEST_F(Widgets, ABindingWhoseTargetIsGoneLogsInsteadOfCalling) {
   world.destroy(hub);
   world.flushDestroys();
   tap({50, 50}, {50, 50});
-  ASSERT_FALSE(log::recent().empty());
-  EXPECT_NE(log::recent().back().text.find("Ping"), std::string::npos);
+  ASSERT_FALSE(logged.lines().empty());
+  EXPECT_NE(logged.lines().back().text.find("Ping"), std::string::npos);
 }
 
 struct Sliders : Widgets {

@@ -25,17 +25,24 @@ using Outcome = HouseAdConfig::Outcome;
 
 namespace {
 
+std::vector<std::string> infoLines(const log::Capture& from) {
+  std::vector<std::string> out;
+  for (auto& l : from.lines())
+    if (l.level == log::Level::Info) out.push_back(l.text);
+  return out;
+}
+
 struct AdsWorld : ::testing::Test {
   TempDir dir;
   World world;
   Ads& ads = Ads::install(world);
   HouseAdNetwork& house = *ads.house();
+  log::Capture logged;
 
   AdsWorld() {
     setDataDir(dir.path());
     setConfigDir(dir.path());  // no settings file: the default ad units
     reloadSettings();
-    log::clearRecent();
   }
   ~AdsWorld() override {
     world.clear();
@@ -45,12 +52,6 @@ struct AdsWorld : ::testing::Test {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.frame(0.02f);
-  }
-  std::vector<std::string> infoLines() const {
-    std::vector<std::string> out;
-    for (auto& l : log::recent())
-      if (l.level == log::Level::Info) out.push_back(l.text);
-    return out;
   }
   std::size_t visibleBanners() {
     HouseAdScene scene;
@@ -148,26 +149,26 @@ TEST_F(Rewarded, FirstAdHandlesSixEventsAndEachReplacementThree) {
   frames(1);
   EXPECT_TRUE(second->isLoaded());
   // The replacement has no opening handler: a second watch logs no opening line.
-  log::clearRecent();
+  const log::Capture again;
   watch();
-  EXPECT_EQ(infoLines(), (std::vector<std::string>{
-                             "HandleRewardedAdRewarded event received for 5 Diamonds",
-                             "HandleRewardedAdClosed event received",
-                             "HandleRewardedAdLoaded event received",
-                         }));
+  EXPECT_EQ(infoLines(again), (std::vector<std::string>{
+                                  "HandleRewardedAdRewarded event received for 5 Diamonds",
+                                  "HandleRewardedAdClosed event received",
+                                  "HandleRewardedAdLoaded event received",
+                              }));
 }
 
 TEST_F(Rewarded, LogLinesOfOneWatchedAdAreExact) {
   frames(2);
   watch();
   frames(1);
-  EXPECT_EQ(infoLines(), (std::vector<std::string>{
-                             "HandleRewardedAdLoaded event received",
-                             "HandleRewardedAdOpening event received",
-                             "HandleRewardedAdRewarded event received for 5 Diamonds",
-                             "HandleRewardedAdClosed event received",
-                             "HandleRewardedAdLoaded event received",
-                         }));
+  EXPECT_EQ(infoLines(logged), (std::vector<std::string>{
+                                   "HandleRewardedAdLoaded event received",
+                                   "HandleRewardedAdOpening event received",
+                                   "HandleRewardedAdRewarded event received for 5 Diamonds",
+                                   "HandleRewardedAdClosed event received",
+                                   "HandleRewardedAdLoaded event received",
+                               }));
 }
 
 TEST_F(Rewarded, BothRequestsSetPayFiveDiamondsAndTheMultiplier) {
@@ -263,17 +264,17 @@ TEST_F(Rewarded, FailuresLeaveNoLoadedAdAndAreNotRetried) {
     Ads& a = Ads::install(w);
     a.house()->configure({c.outcome, 5, true, {"Diamonds", 5}});  // closed early: no reward
     auto& ad = w.create("GameData").add<RewardedAds>();
-    log::clearRecent();
+    const log::Capture caseLog;
     for (int i = 0; i < 2; ++i) w.frame(0.02f);
     ad.WatchAd();
     for (int i = 0; i < 5; ++i) w.frame(0.02f);
-    EXPECT_EQ(infoLines(), c.lines) << static_cast<int>(c.outcome);
+    EXPECT_EQ(infoLines(caseLog), c.lines) << static_cast<int>(c.outcome);
     EXPECT_FALSE(ad.rewardedAd->isLoaded());
     auto same = ad.rewardedAd;
     ad.WatchAd();
     for (int i = 0; i < 5; ++i) w.frame(0.02f);
     EXPECT_EQ(ad.rewardedAd, same);  // only an earned reward brings a new ad
-    EXPECT_EQ(infoLines().size(), c.lines.size());
+    EXPECT_EQ(infoLines(caseLog).size(), c.lines.size());
   }
 }
 

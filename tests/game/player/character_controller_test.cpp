@@ -41,6 +41,7 @@ AnimControllerRef playerAnimation() {
 // A floor whose top is at y = 0, a hub with its sounds and reload window, a joystick steered by
 // setting its input, and a 1 x 1 player standing on the floor at x = 0.
 struct PlayerTest : ::testing::Test {
+  const log::Capture quiet;  // outlives the world
   World world;
   Physics& physics = Physics::install(world);
   Input& input = Input::install(world);
@@ -55,7 +56,6 @@ struct PlayerTest : ::testing::Test {
   const float jumpVelocity = std::sqrt(2 * 4 * std::fabs(kGravity));
 
   PlayerTest() {
-    log::setEcho(false);
     world.time().setFixedStep(kDt);
     physics.setGravity({0, kGravity});
     wall("Floor", {0, -5}, {200, 10});
@@ -94,11 +94,6 @@ struct PlayerTest : ::testing::Test {
     world.createDeferred("FollowPoint", player);
     world.activateTree(*player);
   }
-  ~PlayerTest() override {
-    log::clearRecent();
-    log::setEcho(true);
-  }
-
   SceneObject& wall(const char* name, Vec3 centre, Vec2 size) {
     SceneObject& o = world.create(name);
     o.setPosition(centre);

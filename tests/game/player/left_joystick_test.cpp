@@ -25,6 +25,7 @@ constexpr float kRoot2 = 0.70710678f;
 // at screen (300, 250): after set-up its bottom-right corner (400, 150) is its position. With
 // `reference` set the canvas scales to the screen as the play scene's does.
 struct JoystickRig {
+  log::Capture logged;  // outlives the world
   World world;
   Input& input = Input::install(world);
   SceneObject* handler = nullptr;
@@ -32,12 +33,6 @@ struct JoystickRig {
   SceneObject* display = nullptr;
   LeftJoystick* stick = nullptr;
   Vec2 reference{0, 0};
-
-  JoystickRig() { log::setEcho(false); }
-  ~JoystickRig() {
-    log::clearRecent();
-    log::setEcho(true);
-  }
 
   void build(bool withImage = true, bool withKnobImage = true) {
     UiSystem::install(world);
@@ -77,7 +72,7 @@ struct JoystickRig {
 
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
-    for (auto& l : log::recent())
+    for (auto& l : logged.lines())
       if (l.level == log::Level::Error) out.push_back(l.text);
     return out;
   }

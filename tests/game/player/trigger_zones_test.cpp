@@ -59,7 +59,8 @@ eng::TemplateRef zonePlayer() {
 }
 
 struct Zones : ::testing::Test {
-  TempDir dir;  // outlives the world, whose store closes in it
+  const log::Capture quiet;  // outlives the world
+  TempDir dir;               // outlives the world, whose store closes in it
   testplay::PlayWorld play{3};
   World& world = play.world;
   Physics& physics = Physics::install(world);
@@ -69,7 +70,6 @@ struct Zones : ::testing::Test {
   CharacterController2D* cc = nullptr;
 
   Zones() {
-    log::setEcho(false);
     platform::setDataDir(dir.path());
     physics.setGravity({0, kGravity});
     physics.setQueryMask(~(1u << 2));
@@ -97,8 +97,6 @@ struct Zones : ::testing::Test {
   ~Zones() override {
     world.clear();
     platform::setDataDir("");
-    log::clearRecent();
-    log::setEcho(true);
   }
 
   SceneObject& solid(const char* name, Vec2 at, Vec2 size) {

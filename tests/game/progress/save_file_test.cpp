@@ -47,13 +47,8 @@ class SaveFileTest : public testing::Test {
     std::string tmpl = (fs::temp_directory_path() / "tumbix-save-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    eng::log::setEcho(false);
-    eng::log::clearRecent();
   }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    eng::log::setEcho(true);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path file() const { return dir_ / "Tumbix.tbx"; }
 
@@ -86,6 +81,7 @@ class SaveFileTest : public testing::Test {
   }
 
   fs::path dir_;
+  eng::log::Capture logged_;
 };
 
 TEST(SaveFilePath, IsTheFolderFollowedBySlashAndName) {
@@ -162,7 +158,7 @@ TEST_F(SaveFileTest, AnUnreadableFileIsMovedAsideOnceWithOneLogLine) {
   EXPECT_EQ(contents(aside[0]), damaged);
   EXPECT_EQ(contents(file()), encoded(d));
 
-  const auto& lines = eng::log::recent();
+  const auto& lines = logged_.lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].text.find(aside[0].string()), std::string::npos) << lines[0].text;
   EXPECT_NE(lines[0].text.find("byte 98"), std::string::npos) << lines[0].text;
@@ -212,7 +208,7 @@ TEST_F(SaveFileTest, ARecordOfTheFilesLengthGoesOverItInPlace) {
   ASSERT_TRUE(save.write(someValues(2)));
   EXPECT_EQ(contents(file()), encoded(someValues(2)));
   EXPECT_EQ(inode(), before);
-  EXPECT_TRUE(eng::log::recent().empty());
+  EXPECT_TRUE(logged_.lines().empty());
 }
 
 TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWholeAndReportsOncePerRunOfFailures) {
@@ -236,8 +232,8 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileWholeAndReportsOncePerRunOfFail
   EXPECT_EQ(contents(file()), encoded(someValues(1)));
   EXPECT_EQ(afterWrites, 1);
   EXPECT_EQ(failings, 1);
-  ASSERT_EQ(eng::log::recent().size(), 1u);
-  EXPECT_EQ(eng::log::recent()[0].level, eng::log::Level::Error);
+  ASSERT_EQ(logged_.lines().size(), 1u);
+  EXPECT_EQ(logged_.lines()[0].level, eng::log::Level::Error);
 
   fs::remove(dir_ / "Tumbix.tbx.tmp");
   save.write(noDate);

@@ -25,14 +25,14 @@ namespace fs = std::filesystem;
 constexpr int kLevel = 4;
 
 struct DiamondTest : ::testing::Test {
-  TempDir dir;  // outlives the world, whose store closes in it
+  const log::Capture quiet;  // outlives the world
+  TempDir dir;               // outlives the world, whose store closes in it
   testplay::PlayWorld play{0};
   World& world = play.world;
   Physics& physics = Physics::install(world);
   game::SaveData* data = nullptr;
 
   DiamondTest() {
-    log::setEcho(false);
     platform::setDataDir(dir.path());
     data = &world.create("GameData").add<game::SaveData>();
     SceneObject& lm = world.createDeferred("Manager");
@@ -45,8 +45,6 @@ struct DiamondTest : ::testing::Test {
   ~DiamondTest() override {
     world.clear();
     platform::setDataDir("");
-    log::clearRecent();
-    log::setEcho(true);
   }
 
   SceneObject& diamond(Vec3 at) {

@@ -96,7 +96,7 @@ TEST_F(PathFixture, TwoFollowersShareTheIndex) {
 }
 
 TEST_F(PathFixture, MissingPathOrPointsLogsAndStays) {
-  log::clearRecent();
+  const log::Capture logged;
   auto& m1 = world.create("m1");
   m1.setPosition({3, 3, 0});
   m1.add<FollowPath>();
@@ -106,7 +106,7 @@ TEST_F(PathFixture, MissingPathOrPointsLogsAndStays) {
   for (int i = 0; i < 5; ++i) world.frame(0.02f);
   EXPECT_EQ(m1.position(), (Vec3{3, 3, 0}));
   std::vector<std::string> errors;
-  for (auto& l : log::recent())
+  for (auto& l : logged.lines())
     if (l.level == log::Level::Error) errors.push_back(l.text);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind("Movement Path cannot be null, I must have a path to follow.", 0), 0u);
