@@ -192,4 +192,35 @@ TEST_F(MadeLevel, KeptLevelsComeBackFromTheirFilesAndABrokenFileSaysWhere) {
   EXPECT_EQ(playerLevelNames(), std::vector<std::string>{"Kept one"});
 }
 
+TEST_F(MadeLevel, NamesThatDifferOnlyInCaseNeverShareAFile) {
+  // Where the file system ignores case, "Hills" and "HILLS" are one file: saving or keeping a
+  // level under either name must leave the other level as it was.
+  LevelPlan hills = newPlan("Hills", 1);
+  hills.props.push_back(newProp(4, {12, 6}));
+  std::string why;
+  ASSERT_TRUE(savePlayerLevel(hills, why)) << why;
+
+  LevelPlan shouting = newPlan("HILLS", 2);
+  EXPECT_FALSE(savePlayerLevel(shouting, why));
+  EXPECT_EQ(why, "a level named Hills is kept already");
+
+  LevelPlan linked = newPlan("hills", 0);
+  ASSERT_TRUE(keepPlayerLevel(linked, why)) << why;
+  EXPECT_EQ(linked.name, "hills 2");
+  LevelPlan again = newPlan("hills", 0);
+  ASSERT_TRUE(keepPlayerLevel(again, why)) << why;
+  EXPECT_EQ(again.name, "hills 2") << "the same level is kept once";
+
+  const auto back = loadPlayerLevel("Hills", why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(*back, hills);
+  hills.theme = 0;
+  EXPECT_TRUE(savePlayerLevel(hills, why)) << "its own name still saves: " << why;
+  EXPECT_EQ(playerLevelNames(), (std::vector<std::string>{"Hills", "hills 2"}));
+
+  // A fresh level's name is free in any case.
+  ASSERT_TRUE(savePlayerLevel(newPlan("level 1", 0), why)) << why;
+  EXPECT_EQ(freshLevelName(), "Level 2");
+}
+
 }  // namespace

@@ -28,6 +28,32 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 
 std::string pathOf(const std::string& name) { return playerLevelsFolder() + "/" + name + ".json"; }
 
+// A kept level other than `name` whose name differs from it only in case: where the file system
+// ignores case the two are one file. Empty when there is none.
+std::string caseTwinOf(const std::string& name, const std::vector<std::string>& kept) {
+  for (const std::string& k : kept)
+    if (k != name && sameIgnoringCase(k, name)) return k;
+  return "";
+}
+
+bool nameTaken(const std::string& name, const std::vector<std::string>& kept) {
+  return std::any_of(kept.begin(), kept.end(),
+                     [&](const std::string& k) { return sameIgnoringCase(k, name); });
+}
+
+bool writeLevelFile(const LevelPlan& plan, std::string& why) {
+  if (std::string problem = planProblem(plan); !problem.empty()) {
+    why = problem;
+    return false;
+  }
+  if (!eng::platform::makeDirs(playerLevelsFolder(), why)) return false;
+  const std::string text = writeLevel(plan).dump(1) + "\n";
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  if (!eng::platform::replaceFile(pathOf(plan.name), bytes, why)) return false;
+  eng::platform::dataWritten();
+  return true;
+}
+
 }  // namespace
 
 std::string playerLevelsFolder() { return eng::platform::dataDir() + "/levels"; }
@@ -47,21 +73,16 @@ std::string freshLevelName() {
   const std::vector<std::string> taken = playerLevelNames();
   for (int n = 1;; ++n) {
     std::string name = "Level " + std::to_string(n);
-    if (std::find(taken.begin(), taken.end(), name) == taken.end()) return name;
+    if (!nameTaken(name, taken)) return name;
   }
 }
 
 bool savePlayerLevel(const LevelPlan& plan, std::string& why) {
-  if (std::string problem = planProblem(plan); !problem.empty()) {
-    why = problem;
+  if (std::string twin = caseTwinOf(plan.name, playerLevelNames()); !twin.empty()) {
+    why = "a level named " + twin + " is kept already";
     return false;
   }
-  if (!eng::platform::makeDirs(playerLevelsFolder(), why)) return false;
-  const std::string text = writeLevel(plan).dump(1) + "\n";
-  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  if (!eng::platform::replaceFile(pathOf(plan.name), bytes, why)) return false;
-  eng::platform::dataWritten();
-  return true;
+  return writeLevelFile(plan, why);
 }
 
 std::optional<LevelPlan> loadPlayerLevel(const std::string& name, std::string& why) {
@@ -137,14 +158,13 @@ std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::s
   if (!plan) return std::nullopt;
   if (to == from) return plan;
   // Names that differ only in case are one file where the file system ignores case.
-  for (const std::string& kept : playerLevelNames())
-    if (sameIgnoringCase(kept, to) && kept != from) {
-      why = "a level named " + kept + " is kept already";
-      return std::nullopt;
-    }
+  if (std::string twin = caseTwinOf(to, playerLevelNames()); !twin.empty() && twin != from) {
+    why = "a level named " + twin + " is kept already";
+    return std::nullopt;
+  }
   const std::string oldKey = playerLevelRecordKey(*plan);
   plan->name = to;
-  if (!savePlayerLevel(*plan, why)) return std::nullopt;
+  if (!writeLevelFile(*plan, why)) return std::nullopt;
   const std::string newKey = playerLevelRecordKey(*plan);
   if (prefs.has(oldKey) && prefs.getInt(oldKey) > prefs.getInt(newKey)) {
     prefs.setInt(newKey, prefs.getInt(oldKey));
@@ -162,6 +182,7 @@ std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::s
 
 bool keepPlayerLevel(LevelPlan& plan, std::string& why) {
   const std::string base = plan.name;
+  const std::vector<std::string> names = playerLevelNames();
   for (int n = 1; n < 1000; ++n) {
     std::string name = base;
     if (n > 1) {
@@ -179,8 +200,8 @@ bool keepPlayerLevel(LevelPlan& plan, std::string& why) {
       plan = renamed;
       return true;  // already kept
     }
-    if (!kept && !eng::platform::pathTaken(pathOf(name))) {
-      if (!savePlayerLevel(renamed, why)) return false;
+    if (!kept && !nameTaken(name, names) && !eng::platform::pathTaken(pathOf(name))) {
+      if (!writeLevelFile(renamed, why)) return false;
       plan = renamed;
       return true;
     }

@@ -22,10 +22,12 @@ std::string playerLevelFile(const std::string& name);
 // The names of the kept levels, sorted.
 std::vector<std::string> playerLevelNames();
 
-// "Level N" with the first N no kept level has.
+// "Level N" with the first N no kept level has, in any case.
 std::string freshLevelName();
 
-// Writes the plan's level file, replacing one of the same name. False with `why` set.
+// Writes the plan's level file, replacing one of the same name. A different kept level whose name
+// differs only in case would be that same file where the file system ignores case, so that is
+// refused. False with `why` set.
 bool savePlayerLevel(const LevelPlan& plan, std::string& why);
 
 // The plan a kept level was made from; nullopt with `why` naming the file and the place.
@@ -43,8 +45,8 @@ std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::s
                                            eng::platform::Prefs& prefs, std::string& why);
 
 // Keeps a level that came from elsewhere (a link): under its own name, or when a different level
-// is kept under that name, under the name with " 2", " 3"... The plan's name becomes the one it
-// was kept under. False with `why` set.
+// is kept under that name (in any case), under the name with " 2", " 3"... The plan's name becomes
+// the one it was kept under. False with `why` set.
 bool keepPlayerLevel(LevelPlan& plan, std::string& why);
 
 // The preference-store key of a made level's record: "made." and the CRC-32 of its share code in
