@@ -238,6 +238,43 @@ TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse
   EXPECT_EQ(bytesOf(saveFile), saved) << "the save file is not the editor's to write";
 }
 
+TEST_F(EditorScene, TheKeyPadShowsEachKeyUnderAFingerPressedUntilItLifts) {
+  tapButton("TopBar/Save");
+  tapButton("PropBar/Open");
+  tapButton(rowOf(plan().name));
+  tapButton("Levels/Box/Rename");
+  eng::SceneObject& padObject = *world.findByPath("/EditorCanvas/Levels/Box/Renaming/Pad");
+  game::KeyPad& pad = *padObject.find<game::KeyPad>();
+  eng::Vec3 c[4];
+  pad.object().find<eng::UiRect>()->worldCorners(c);
+  auto at = [&](eng::Vec2 unit) {
+    return eng::Vec2{c[1].x + (c[2].x - c[1].x) * unit.x, c[0].y + (c[1].y - c[0].y) * unit.y};
+  };
+  // The key faces are the pad's children in the order of the keys: "1" first.
+  const eng::Image& one = *padObject.child(0)->find<eng::Image>();
+  const eng::Color normal = one.color;
+  const std::size_t typed = pad.typed().size();
+
+  pointer(eng::PointerSample::Down, at({0.05f, 0.95f}), 1);
+  pointer(eng::PointerSample::Down, at({0.95f, 0.75f}), 2);
+  EXPECT_TRUE(pad.held("1"));
+  EXPECT_TRUE(pad.held("P"));
+  EXPECT_FALSE(pad.held("Q"));
+  EXPECT_NE(one.color, normal) << "a held key looks pressed";
+  EXPECT_EQ(pad.typed().size(), typed + 2) << "a key types as it is pressed";
+  pointer(eng::PointerSample::Up, at({0.05f, 0.95f}), 1);
+  EXPECT_FALSE(pad.held("1"));
+  EXPECT_EQ(one.color, normal);
+  EXPECT_TRUE(pad.held("P")) << "lifting one finger leaves the other's key pressed";
+
+  // Closed with a finger still on a key, the pad opens again with no key held.
+  tapButton("Levels/Box/Renaming/Cancel");
+  tapButton("Levels/Box/Rename");
+  EXPECT_FALSE(pad.held("P"));
+  pointer(eng::PointerSample::Up, at({0.95f, 0.75f}), 2);
+  EXPECT_FALSE(pad.held("P"));
+}
+
 TEST_F(EditorScene, TheLevelIsResizedFromItsWindowAndUndoBringsBackWhatWent) {
   tapButton("ToolBar/Creature");
   tap(screenOf({38, 6}));

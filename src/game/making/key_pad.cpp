@@ -12,6 +12,9 @@ namespace {
 
 constexpr const char* kLetters[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL-", "ZXCVBNM_"};
 constexpr float kGap = 0.006f;  // between keys, of the pad's width
+// A held key's face is darkened like a pressed button of the game.
+constexpr eng::Color kHeldTint{0.78f, 0.78f, 0.78f, 1};
+constexpr std::size_t kFingers = 10;
 
 }  // namespace
 
@@ -34,13 +37,40 @@ std::vector<std::vector<KeyPad::Key>> KeyPad::rows() const {
   return out;
 }
 
-std::string KeyPad::keyAt(eng::Vec2 unit) const {
-  if (unit.x < 0 || unit.x > 1 || unit.y < 0 || unit.y > 1) return "";
+int KeyPad::keyIndexAt(eng::Vec2 unit) const {
+  if (unit.x < 0 || unit.x > 1 || unit.y < 0 || unit.y > 1) return -1;
   const std::vector<std::vector<Key>> all = rows();
   const std::size_t r = std::min(all.size() - 1, static_cast<std::size_t>((1 - unit.y) * 5));
-  for (const Key& k : all[r])
-    if (unit.x >= k.x0 && unit.x < k.x1) return k.key;
+  int index = 0;
+  for (std::size_t i = 0; i < r; ++i) index += static_cast<int>(all[i].size());
+  for (const Key& k : all[r]) {
+    if (unit.x >= k.x0 && unit.x < k.x1) return index;
+    ++index;
+  }
+  return -1;
+}
+
+std::string KeyPad::keyAt(eng::Vec2 unit) const {
+  const int index = keyIndexAt(unit);
+  if (index < 0) return "";
+  std::size_t i = static_cast<std::size_t>(index);
+  for (const std::vector<Key>& row : rows()) {
+    if (i < row.size()) return row[i].key;
+    i -= row.size();
+  }
   return "";
+}
+
+bool KeyPad::held(const std::string& key) const {
+  std::size_t i = 0;
+  for (const std::vector<Key>& row : rows())
+    for (const Key& k : row) {
+      if (k.key == key)
+        for (const Held& h : held_)
+          if (h.key == i) return true;
+      ++i;
+    }
+  return false;
 }
 
 void KeyPad::setTyped(std::string text) {
@@ -61,7 +91,26 @@ void KeyPad::press(const std::string& key) {
   show();
 }
 
-void KeyPad::onCreate() { build(); }
+void KeyPad::onCreate() {
+  held_.reserve(kFingers);  // a press allocates nothing
+  build();
+}
+
+void KeyPad::onDisable() {
+  // A pad closed under a finger gets no release: it opens again with no key held.
+  while (!held_.empty()) {
+    const std::size_t key = held_.back().key;
+    held_.pop_back();
+    tintKey(key);
+  }
+}
+
+void KeyPad::tintKey(std::size_t key) {
+  if (key >= faces_.size()) return;
+  bool on = false;
+  for (const Held& h : held_) on = on || h.key == key;
+  if (eng::Image* face = faces_[key].get()) face->color = on ? kHeldTint : eng::Color{1, 1, 1, 1};
+}
 
 void KeyPad::build() {
   eng::UiRect* pad = object().find<eng::UiRect>();
@@ -82,6 +131,7 @@ void KeyPad::build() {
       auto& face = o.add<eng::Image>();
       face.sprite = keyFace;
       face.raycastTarget = false;  // presses go to the pad, which knows the keys
+      faces_.emplace_back(&face);
       eng::SceneObject& l = world().create("Label", &o);
       auto& lr = l.add<eng::UiRect>();
       lr.sizeDelta = {rect.sizeDelta.x - 8, rect.sizeDelta.y - 8};
@@ -108,8 +158,23 @@ void KeyPad::onPointerDown(const eng::PointerEvent& e) {
   eng::Vec2 p;
   if (!rect || !rect->screenPointToLocal(e.position, e.pressCamera, p)) return;
   const eng::Vec2 lo = rect->localMin(), hi = rect->localMax();
-  const std::string key = keyAt({(p.x - lo.x) / (hi.x - lo.x), (p.y - lo.y) / (hi.y - lo.y)});
-  if (!key.empty()) press(key);
+  const eng::Vec2 unit{(p.x - lo.x) / (hi.x - lo.x), (p.y - lo.y) / (hi.y - lo.y)};
+  const int index = keyIndexAt(unit);
+  if (index < 0) return;
+  const std::size_t key = static_cast<std::size_t>(index);
+  if (held_.size() < kFingers) held_.push_back({e.pointerId, key});
+  tintKey(key);
+  press(keyAt(unit));
+}
+
+void KeyPad::onPointerUp(const eng::PointerEvent& e) {
+  for (std::size_t i = 0; i < held_.size(); ++i)
+    if (held_[i].pointer == e.pointerId) {
+      const std::size_t key = held_[i].key;
+      held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
+      tintKey(key);
+      return;
+    }
 }
 
 }  // namespace game
