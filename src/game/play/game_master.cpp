@@ -24,9 +24,6 @@ namespace {
 constexpr const char* kMenuScene = "Menu";
 constexpr int kRestartPrice = 5;
 constexpr int kBaseReward = 5;
-// The counted score closes the same share of its gap to the final score in every second of game
-// time (to 1/e in this many seconds), however long the game has run and whatever the frame rate.
-constexpr float kCountSeconds = 0.25f;
 constexpr float kUnfadeDelay = 3;
 }  // namespace
 
@@ -231,12 +228,8 @@ void GameMaster::ShowLC() {
 }
 
 void GameMaster::countingStep() {
-  const float dt = world().time().deltaTime();
-  const float target = static_cast<float>(scoreCount);
-  scoreFloat += (target - scoreFloat) * (1 - std::exp(-dt / kCountSeconds));
-  // Within half a point the display already shows the final score; landing on it exactly lets the
-  // stars reach a bound that the final score meets exactly.
-  if (std::abs(target - scoreFloat) < 0.5f) scoreFloat = target;
+  const float t = world().time().clock();
+  scoreFloat = scoreFloat + (static_cast<float>(scoreCount) - scoreFloat) * eng::clamp01(t / 2000);
   bonusDiamond = secondPlay ? 0 : static_cast<int>(std::floor(scoreCount / 1000.0));
   if (eng::Text* t = multTxt.get()) {
     textBuf = std::string("x").append(std::to_string(mult));
