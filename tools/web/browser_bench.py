@@ -16,24 +16,15 @@ frames is where the drawing is done (SwiftShader here, the phone's GPU on a phon
 """
 
 import argparse
-import base64
 import json
 import os
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from headless import ROOT, WEB_DIR, Chromium, Failure, fail, need_build, serve
 
-import webserver
-
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-WEB_DIR = os.path.join(ROOT, "build", "web")
 OUT_DIR = os.path.join(ROOT, "build", "web-bench")
 W, H = 915, 412  # a phone held sideways, in CSS pixels
 # Device pixel ratio and CPU slow-down (chromium's emulation; 4 is the usual stand-in for a
@@ -65,14 +56,6 @@ PROBE = """
   });
 })();
 """
-
-
-class Failure(Exception):
-    pass
-
-
-def fail(msg):
-    raise Failure(msg)
 
 
 def cpu_seconds(pid):
@@ -115,44 +98,17 @@ def process_kind(cmd):
     return None
 
 
-class Phone:
-    """A new headless chromium profile on a phone-shaped touch screen at `dpr`."""
+class Phone(Chromium):
+    """A new headless chromium profile on a phone-shaped touch screen at `dpr`, its CPU slowed
+    down `throttle` times."""
 
     def __init__(self, dpr, throttle):
-        self.profile = tempfile.mkdtemp(prefix="tumbix-bench-chromium-")
-        opts = webdriver.ChromeOptions()
-        opts.binary_location = "/usr/bin/chromium"
-        for a in ("--headless", "--disable-gpu", "--enable-unsafe-swiftshader",
-                  "--disable-background-networking", "--disable-component-update",
-                  "--disable-sync", "--no-first-run", "--disable-dev-shm-usage",
-                  "--autoplay-policy=no-user-gesture-required",
-                  "--user-data-dir=" + self.profile):
-            opts.add_argument(a)
-        if os.getuid() == 0:  # chromium's sandbox refuses root
-            opts.add_argument("--no-sandbox")
-        opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.service = Service("/usr/bin/chromedriver")
-        self.driver = webdriver.Chrome(service=self.service, options=opts)
-        self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        self.cdp("Emulation.setDeviceMetricsOverride", width=W, height=H, deviceScaleFactor=dpr,
-                 mobile=True)
+        super().__init__(W, H, dpr, ("--autoplay-policy=no-user-gesture-required",))
         if throttle > 1:
             self.cdp("Emulation.setCPUThrottlingRate", rate=throttle)
         self.cdp("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
         self.cdp("Network.enable")
         self.cdp("Network.setCacheDisabled", cacheDisabled=False)
-
-    def close(self):
-        try:
-            self.driver.quit()
-        finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
-
-    def cdp(self, method, **params):
-        return self.driver.execute_cdp_cmd(method, params)
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
 
     def processes(self):
         """{"gpu": pid, "renderer": pid} of this browser (the page's renderer: the busiest)."""
@@ -182,10 +138,6 @@ class Phone:
         heap = self.cdp("Runtime.getHeapUsage")
         wasm = self.js("return typeof HEAP8 !== 'undefined' ? HEAP8.buffer.byteLength : 0")
         return {"js_heap": heap["usedSize"], "wasm_memory": wasm}
-
-    def errors(self):
-        return [e["message"] for e in self.driver.get_log("browser")
-                if e["level"] == "SEVERE" and "Failed to load resource" not in e["message"]]
 
 
 def percentile(values, q):
@@ -254,12 +206,6 @@ def play(phone, url, frames, level):
     }
 
 
-def shoot(phone, name):
-    png = phone.cdp("Page.captureScreenshot", format="png")["data"]
-    with open(os.path.join(OUT_DIR, name), "wb") as f:
-        f.write(base64.b64decode(png))
-
-
 def one_run(server, dpr, throttle, args, shots):
     base = f"http://127.0.0.1:{server.server_address[1]}/tumbix.html"
     replay = f"{base}?arg=--replay&arg=/content/replays/{args.replay}.replay&arg=--frames" \
@@ -270,12 +216,12 @@ def one_run(server, dpr, throttle, args, shots):
         visit = first_visit(phone, base)
         visit["server_sent"] = server.sent - sent0
         if shots:
-            shoot(phone, f"menu-dpr{dpr}-cpu{throttle}.png")
+            phone.screenshot(os.path.join(OUT_DIR, f"menu-dpr{dpr}-cpu{throttle}.png"))
         result = play(phone, replay, args.frames, args.level)
         if shots:
-            shoot(phone, f"{args.replay}-dpr{dpr}-cpu{throttle}.png")
+            phone.screenshot(os.path.join(OUT_DIR, f"{args.replay}-dpr{dpr}-cpu{throttle}.png"))
         result.update(visit)
-        result["errors"] = phone.errors()
+        result["errors"] = phone.page_errors()
         return result
     finally:
         phone.close()
@@ -320,11 +266,8 @@ def main():
     if args.quick:
         args.runs, args.frames = 1, 180
     args.level = level_of(args.replay)
-    if not os.path.exists(os.path.join(WEB_DIR, "tumbix.html")):
-        fail("no build/web/tumbix.html: run tools/web/build")
-    os.makedirs(OUT_DIR, exist_ok=True)
-    server = webserver.Server(WEB_DIR)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    need_build(OUT_DIR)
+    server = serve(WEB_DIR)
     setups = [s for s in SETUPS if not args.quick or s[1] == 1]
     runs = {s: [] for s in setups}
     try:

@@ -8,24 +8,17 @@ taking the `Phone` and marked `@case`; it fails by raising (see `fail` and `Phon
 Screenshots go to build/web-test/.
 """
 
-import base64
 import gzip
 import json
 import os
 import shutil
 import sys
 import tempfile
-import threading
 import time
 import traceback
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from headless import ROOT, WEB_DIR, Chromium, Failure, fail, need_build, serve
 
-import webserver
-
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-WEB_DIR = os.path.join(ROOT, "build", "web")
 OUT_DIR = os.path.join(ROOT, "build", "web-test")
 # A phone held sideways, in CSS pixels; the UI's positions below are fractions of it.
 W, H = 915, 412
@@ -44,14 +37,6 @@ PLAY, LEVEL1 = at(0.5, 0.604), at(0.301, 0.476)
 PAUSE, RESUME = at(0.5, 0.173), at(0.596, 0.778)
 
 
-class Failure(Exception):
-    pass
-
-
-def fail(msg):
-    raise Failure(msg)
-
-
 class Server:
     """A copy of build/web served by tools/web/serve's server on a free port of 127.0.0.1, in a
     thread of this process. It can be stopped and started again on the same port (the network
@@ -65,9 +50,8 @@ class Server:
         self.start()
 
     def start(self):
-        self.httpd = webserver.Server(self.dir, port=self.port)
+        self.httpd = serve(self.dir, self.port)
         self.port = self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def stop(self):
         self.httpd.cut()
@@ -83,45 +67,16 @@ class Server:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-class Phone:
+class Phone(Chromium):
     """The page in a phone-shaped, touch-enabled headless chromium, and the game's probes."""
 
     def __init__(self, server):
+        super().__init__(W, H, DPR)
         self.server = server
-        self.profile = tempfile.mkdtemp(prefix="tumbix-chromium-")
-        opts = webdriver.ChromeOptions()
-        opts.binary_location = "/usr/bin/chromium"
-        for a in ("--headless", "--disable-gpu", "--enable-unsafe-swiftshader",
-                  "--disable-background-networking", "--disable-component-update",
-                  "--disable-sync", "--no-first-run", "--disable-dev-shm-usage",
-                  "--user-data-dir=" + self.profile):
-            opts.add_argument(a)
-        if os.getuid() == 0:  # chromium's sandbox refuses root
-            opts.add_argument("--no-sandbox")
-        opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
         self.errors = []
-        self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        self.viewport(W, H)
-
-    def close(self):
-        try:
-            self.driver.quit()
-        finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
-
-    def cdp(self, method, **params):
-        return self.driver.execute_cdp_cmd(method, params)
-
-    def js(self, script, *args, run="sync"):
-        """Runs `script` in the page; with run="async" it returns through its last argument."""
-        if run == "async":
-            return self.driver.execute_async_script(script, *args)
-        return self.driver.execute_script(script, *args)
 
     def viewport(self, width, height):
-        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                 deviceScaleFactor=DPR, mobile=True)
+        self.set_screen(width, height, DPR)
 
     def canvas(self):
         return self.js("return [Module.canvas.width, Module.canvas.height]")
@@ -141,9 +96,7 @@ class Phone:
         return v
 
     def shot(self, name):
-        png = self.cdp("Page.captureScreenshot", format="png")["data"]
-        with open(os.path.join(OUT_DIR, name), "wb") as f:
-            f.write(base64.b64decode(png))
+        self.screenshot(os.path.join(OUT_DIR, name))
 
     def until(self, what, probe, ok, seconds=20):
         """Polls `probe` until `ok` holds for its value, and returns that value."""
@@ -191,9 +144,7 @@ class Phone:
         return self.trace("/LevelManager/Level01/Player:CharacterController2D.velocity")
 
     def collect_errors(self):
-        for e in self.driver.get_log("browser"):
-            if e["level"] == "SEVERE" and "Failed to load resource" not in e["message"]:
-                self.errors.append(e["message"])
+        self.errors += self.page_errors()
 
 
 CASES = []
@@ -678,9 +629,7 @@ def level_made_by_touch_shared_and_completed(p):
 
 
 def main():
-    if not os.path.exists(os.path.join(WEB_DIR, "tumbix.html")):
-        fail("no build/web/tumbix.html: run tools/web/build")
-    os.makedirs(OUT_DIR, exist_ok=True)
+    need_build(OUT_DIR)
     server = Server(WEB_DIR)
     phone = None
     try:
