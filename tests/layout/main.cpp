@@ -59,7 +59,9 @@ const char* const kGalleryPicks[] = {"915x412-play",
                                      "2400x1080-notch-pause",
                                      "915x412-pause-controls",
                                      "2520x1080-level-complete",
-                                     "412x915-play"};
+                                     "412x915-play",
+                                     "915x412-make",
+                                     "640x360-make-rename"};
 
 // HUD panels checked like controls, though they take no taps.
 const char* const kPanels[] = {"MinionsTextPanel", "ScorePanel", "DiamondsPanel", "TotalStars"};
@@ -386,10 +388,11 @@ void writeGallery(const std::string& file, const std::string& pictures,
   std::ofstream out(page);
   out << "# Screens\n\n"
          "Written by `tools/layout-check`, which plays the game headless at each screen size "
-         "below, the banner up, tapping through the menu, the settings, the level select and a "
-         "level with its windows. At every stop it checks that each control and HUD panel lies "
-         "inside the usable area (the screen less the banner and the safe-area insets), that none "
-         "overlap, that each control takes a tap at its centre and that every text fits its box. "
+         "below, the banner up, tapping through the menu, the level editor and its windows, the "
+         "settings, the level select and a level with its windows. At every stop it checks that "
+         "each control and HUD panel lies inside the usable area (the screen less the banner and "
+         "the safe-area insets), that none overlap, that each control takes a tap at its centre "
+         "and that every text fits its box. "
          "The pictures of every stop are in `build/layout/`; a few are kept here, reduced.\n\n"
          "Stops, landscape: ";
   for (std::size_t i = 0; i < stops.size(); ++i) out << (i ? ", " : "") << "`" << stops[i] << "`";
