@@ -2,7 +2,6 @@
 // the callbacks delivered to both objects once the step is over.
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_impl.h"
@@ -36,6 +35,20 @@ class CollectProxies final {
   const b2DynamicTree& tree_;
   std::vector<ColliderRec*>& out_;
 };
+
+std::uint32_t hookOf(ContactEvent kind) {
+  switch (kind) {
+    case ContactEvent::Enter:
+      return kHookTriggerEnter;
+    case ContactEvent::Stay:
+      return kHookTriggerStay;
+    case ContactEvent::Exit:
+      return kHookTriggerExit;
+    case ContactEvent::CollisionEnter:
+      break;
+  }
+  return kHookCollisionEnter;
+}
 
 ContactPair ordered(ColliderRec* a, ColliderRec* b) {
   return a->order < b->order ? ContactPair{a, b} : ContactPair{b, a};
@@ -112,9 +125,6 @@ bool near(const b2AABB& a, const b2AABB& b) {
 
 void Physics::Impl::findCandidates(std::uint32_t layersInUse, std::uint32_t triggerLayers) {
   // Candidates of colliders that kept their proxies stay; the moved ones look for theirs.
-  candidateScratch.clear();
-  for (const Candidate& c : candidatePairs)
-    if (!c.pair.a->moved && !c.pair.b->moved) candidateScratch.push_back(c);
   candidateFound.clear();
   for (ColliderRec* moved : movedColliders) {
     ColliderRec& r = *moved;
@@ -139,10 +149,17 @@ void Physics::Impl::findCandidates(std::uint32_t layersInUse, std::uint32_t trig
     }
   }
   std::sort(candidateFound.begin(), candidateFound.end());
-  // The kept candidates are in order already: merge rather than sort them again.
-  candidatePairs.clear();
-  std::merge(candidateScratch.begin(), candidateScratch.end(), candidateFound.begin(),
-             candidateFound.end(), std::back_inserter(candidatePairs));
+  // The kept candidates are in order already: merged with the new ones as they are picked out,
+  // rather than sorted again. A new one has a moved side, so no kept one equals it.
+  candidateScratch.clear();
+  auto f = candidateFound.begin();
+  for (const Candidate& c : candidatePairs) {
+    if (c.pair.a->moved || c.pair.b->moved) continue;
+    for (; f != candidateFound.end() && *f < c; ++f) candidateScratch.push_back(*f);
+    candidateScratch.push_back(c);
+  }
+  candidateScratch.insert(candidateScratch.end(), f, candidateFound.end());
+  candidatePairs.swap(candidateScratch);
 }
 
 void Physics::Impl::trackTriggers() {
@@ -218,9 +235,13 @@ void Physics::Impl::trackTriggers() {
     if (c.touching) triggerScratch.push_back(c.pair);
   }
   events.clear();
+  // A contact neither object has a hook for is not made into an event: components added by a
+  // callback wait for the next contact in any case.
   auto add = [this](ContactEvent kind) {
     return [this, kind](const ContactPair& p) {
-      events.push_back({kind, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider)});
+      const std::uint32_t hook = hookOf(kind);
+      if (hears(*p.a, hook) || hears(*p.b, hook))
+        events.push_back({kind, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider)});
     };
   };
   diff(triggerPairs, triggerScratch, add(ContactEvent::Stay), add(ContactEvent::Exit),
@@ -245,27 +266,14 @@ void Physics::Impl::trackCollisions() {
   diff(
       solidPairs, solidScratch, [](const ContactPair&) {}, [](const ContactPair&) {},
       [this](const ContactPair& p) {
-        events.push_back({ContactEvent::CollisionEnter, Ref<Collider>(p.a->collider),
-                          Ref<Collider>(p.b->collider)});
+        if (hears(*p.a, kHookCollisionEnter) || hears(*p.b, kHookCollisionEnter))
+          events.push_back({ContactEvent::CollisionEnter, Ref<Collider>(p.a->collider),
+                            Ref<Collider>(p.b->collider)});
       });
   solidPairs.swap(solidScratch);
 }
 
 namespace {
-
-std::uint32_t hookOf(ContactEvent kind) {
-  switch (kind) {
-    case ContactEvent::Enter:
-      return kHookTriggerEnter;
-    case ContactEvent::Stay:
-      return kHookTriggerStay;
-    case ContactEvent::Exit:
-      return kHookTriggerExit;
-    case ContactEvent::CollisionEnter:
-      break;
-  }
-  return kHookCollisionEnter;
-}
 
 // Calls the hook on every active component of `o` that has it, with the other collider.
 void callOn(SceneObject& o, Collider& other, const PendingEvent& e) {
@@ -298,21 +306,25 @@ void callOn(SceneObject& o, Collider& other, const PendingEvent& e) {
 // Whether any component of the collider's object has the hook: an object without one hears
 // nothing, so its side of a contact needs no walk over its components.
 bool anyHas(RecordSlots<ColliderRec>& records, const Collider& c, std::uint32_t hook) {
-  const SceneObject& o = c.object();
-  ColliderRec* r = records.find(c.physicsId);
-  if (r && r->objectHooksKnown && r->objectHooksFor == o.componentsVersion())
-    return r->objectHooks & hook;
+  if (ColliderRec* r = records.find(c.physicsId)) return Physics::Impl::hears(*r, hook);
   std::uint32_t hooks = 0;
-  for (const auto& comp : o.components()) hooks |= comp->type().hooks;
-  if (r) {
-    r->objectHooks = hooks;
-    r->objectHooksFor = o.componentsVersion();
-    r->objectHooksKnown = true;
-  }
+  for (const auto& comp : c.object().components()) hooks |= comp->type().hooks;
   return hooks & hook;
 }
 
 }  // namespace
+
+bool Physics::Impl::hears(ColliderRec& r, std::uint32_t hook) {
+  const SceneObject& o = r.collider->object();
+  if (!r.objectHooksKnown || r.objectHooksFor != o.componentsVersion()) {
+    std::uint32_t hooks = 0;
+    for (const auto& comp : o.components()) hooks |= comp->type().hooks;
+    r.objectHooks = hooks;
+    r.objectHooksFor = o.componentsVersion();
+    r.objectHooksKnown = true;
+  }
+  return r.objectHooks & hook;
+}
 
 void Physics::Impl::deliver(std::vector<PendingEvent>& list) {
   for (const PendingEvent& e : list) {

@@ -215,6 +215,8 @@ struct Physics::Impl {
   void dropProxy(ColliderRec& r);
   void trackCollisions();
   void deliver(std::vector<PendingEvent>& events);
+  // Whether a component of the collider's object has the hook (kept until its components change).
+  static bool hears(ColliderRec& r, std::uint32_t hook);
   void endContactsOf(SceneObject& o);
   // Room in every list for the pairs and events of the scene's colliders, so play does not grow
   // them. Made at the start of a step, never inside one: a scene can load from a callback while
