@@ -40,6 +40,24 @@ TEST_F(PhysicsTriggers, StayIsReportedOncePerStepAndNeverBetweenSteps) {
   EXPECT_TRUE(take().empty());
 }
 
+TEST_F(PhysicsTriggers, AListenerAddedOrRemovedBetweenStepsHearsFromTheNextStep) {
+  // Contacts nobody hears make no calls; the pair is still tracked, so a listener that comes
+  // later hears the contact as it stands (a stay, not an enter), and one that goes hears no more.
+  box("Zone", {0, 0}, {2, 2}, true, false);
+  Collider& player = box("Player", {0, 0}, {1, 1}, false, false);
+  step(2);
+  EXPECT_TRUE(take().empty());
+  auto& listener = player.object().add<ContactLog>();
+  listener.log = &log;
+  step();
+  EXPECT_EQ(take(), Log{"Player: stay Zone"});
+  player.object().removeComponent(listener);
+  step();
+  player.object().translate({5, 0, 0});
+  step();
+  EXPECT_TRUE(take().empty());
+}
+
 TEST_F(PhysicsTriggers, TwoTriggersMeetOnceAndCallbacksFollowCreationOrder) {
   box("Hazard", {0, 0}, {2, 2}, true);
   box("Creature", {0.5f, 0}, {1, 1}, true);
