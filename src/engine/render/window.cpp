@@ -1,6 +1,7 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/library_noise.h"
+#include "engine/render/processor_drawing.h"
 #include "engine/render/texture_cache.h"
 
 namespace eng {
@@ -59,6 +61,43 @@ std::string noDisplay() {
   return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+  // Otherwise SDL opens a GL context only to ask whether to present the window through it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+std::string glRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return {};
+  // The renderer's GL context is the current one once it is made.
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A GPU draws through the accelerated renderer. Where GL would only rasterise on the processor,
+// the library's software renderer draws the same frames with a fraction of the memory and work.
+// A render driver chosen in the environment (SDL_RENDER_DRIVER) is left to the library; in the
+// browser WebGL names no driver, so the page keeps what the browser gives it. `passedOver` names
+// a GL driver left for the software renderer.
+SDL_Renderer* makeRenderer(SDL_Window* window, Uint32 vsync, std::string& passedOver) {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool ours = !(chosen && *chosen);
+  if (ours && !render::graphicsDevicePresent()) return softwareRenderer(window);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (r && ours) {
+    if (std::string gl = glRendererName(r); render::softwareGl(gl)) {
+      passedOver = std::move(gl);
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
+  }
+  return r ? r : softwareRenderer(window);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error) {
@@ -66,6 +105,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   auto impl = std::make_unique<Impl>();
+  std::string passedOver;
   {
     platform::LibraryNoise quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -91,21 +131,20 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string& error
       return nullptr;
     }
     const Uint32 vsync = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    impl->renderer.reset(
-        SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-    if (!impl->renderer)
-      impl->renderer.reset(
-          SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE | vsync));
+    impl->renderer.reset(makeRenderer(impl->window.get(), vsync, passedOver));
     if (!impl->renderer) {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return nullptr;
     }
   }
   if (!impl->padsOpen) log::info("no gamepads: " + error);
+  if (!passedOver.empty()) log::info("GL draws on the processor here (" + passedOver + ")");
   error.clear();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(impl->renderer.get(), &info) == 0) {
-    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer reports vsync, but its present waits for no display (frames would
+    // run back to back on a virtual screen), so the game paces it.
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     log::info(std::string("renderer: ") + info.name + (impl->vsync ? ", vsync" : ", no vsync"));
   }
   impl->updateSizes();
