@@ -118,10 +118,10 @@ int runApp(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // Saves live in browser storage: read in before the game starts (the browser answers later,
   // so the game starts from its callback), copied out after each write.
-  if (!opt.dataDir.empty()) eng::platform::setDataDir(opt.dataDir);
-  eng::platform::setDataWrittenHook(syncWebStorage);
+  eng::platform::Folders folders;  // the session's world resolves the same folder
+  folders.setData(opt.dataDir);
   auto code = std::make_shared<int>(0);
-  openWebStorage(eng::platform::dataDir(), [opt, code] { *code = startWeb(opt); });
+  openWebStorage(folders.data(), [opt, code] { *code = startWeb(opt); });
   return *code;  // a start that failed at once (no storage: node); the browser's comes later
 #else
   int code = 0;

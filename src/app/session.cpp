@@ -6,6 +6,9 @@
 
 #include "app/content_dir.h"
 #include "app/summary.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_storage.h"
+#endif
 #include "engine/content/loader.h"
 #include "engine/core/asset.h"
 #include "engine/input/input.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/files.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/house_ads.h"
 #include "engine/platform/library_noise.h"
 #include "engine/platform/notices.h"
@@ -60,10 +64,14 @@ int Session::setUp() {
       std::fprintf(stderr, "tumbix: --record %s\n", why.c_str());
       return 2;
     }
-  if (!opt_.dataDir.empty()) eng::platform::setDataDir(opt_.dataDir);
+  auto folders = std::make_unique<eng::platform::Folders>();
+  folders->setData(opt_.dataDir);
+#ifdef __EMSCRIPTEN__
+  folders->setWrittenHook(syncWebStorage);
+#endif
   // A second copy on the same folder stops here rather than run read-only: whatever the player
   // earned in it would be lost without a word when it ends.
-  if (std::string why; !eng::platform::lockDataDir(why)) {
+  if (std::string why; !lock_.take(folders->data(), why)) {
     std::fprintf(stderr, "tumbix: %s\n", why.c_str());
     return 1;
   }
@@ -128,6 +136,7 @@ int Session::setUp() {
 
   world_ = std::make_unique<eng::World>();
   world_->random().reseed(opt_.seed);
+  eng::platform::Folders& dataFolders = world_->addSystem(std::move(folders));
   eng::content::installSceneBuilder(*world_);
   // Checked with the options and the replay: a date that comes this far is a real one.
   if (!opt_.date.empty()) eng::platform::Clock::of(*world_).setDate(opt_.date);
@@ -140,7 +149,7 @@ int Session::setUp() {
 #ifndef __EMSCRIPTEN__
   // A window's sprites are read back from earlier runs instead of rasterised again. The
   // browser's storage is flushed whole after writes, so there they are rasterised each start.
-  if (window_) eo.spriteCacheDir = eng::platform::cacheDir() + "/sprites";
+  if (window_) eo.spriteCacheDir = dataFolders.cache() + "/sprites";
 #endif
   eng::installEngineSystems(*world_, eo);
   game::useTurnPromptCopy(*world_);

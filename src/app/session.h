@@ -11,6 +11,7 @@
 #include "app/inspector.h"
 #include "engine/core/world.h"
 #include "engine/input/replay.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/render/window.h"
 
 namespace eng {
@@ -46,6 +47,7 @@ class Session {
   int setUp();
 
   Options opt_;
+  eng::platform::FolderLock lock_;  // held until the world has written what waits
   std::optional<eng::Replay> replay_;
   std::optional<eng::ReplayRecorder> recorder_;
   std::unique_ptr<eng::Window> window_;  // outlives the world, which draws into it

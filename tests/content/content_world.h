@@ -14,7 +14,7 @@ struct ContentWorld {
   TempDir dir;
   eng::World world;
   explicit ContentWorld(const eng::EngineOptions& options = {}) {
-    eng::platform::setDataDir(dir.path());
+    eng::platform::Folders::of(world).setData(dir.path());
     eng::registerEngineTypes();
     game::registerGameTypes();
     eng::installEngineSystems(world, options);
@@ -31,8 +31,5 @@ struct ContentWorld {
     return game::levelController(world) != nullptr;
   }
   game::GameMaster* gm() { return game::levelController(world); }
-  ~ContentWorld() {
-    world.clear();
-    eng::platform::setDataDir("");
-  }
+  ~ContentWorld() { world.clear(); }
 };

@@ -139,12 +139,12 @@ TEST_F(EditorScene, KeptLevelsOpenAgainAndTheMenuLeadsHere) {
   ASSERT_EQ(plan().props.size(), 1u);
   tapButton("TopBar/Save");
   const std::string name = plan().name;
-  EXPECT_EQ(game::making::playerLevelNames(), std::vector<std::string>{name});
+  EXPECT_EQ(game::making::playerLevelNames(world), std::vector<std::string>{name});
   tapButton("PropBar/New");
   EXPECT_NE(plan().name, name);
   EXPECT_TRUE(plan().props.empty());
   tapButton("PropBar/Open");  // the fresh level is kept as it is left, and the list has both
-  EXPECT_EQ(game::making::playerLevelNames().size(), 2u);
+  EXPECT_EQ(game::making::playerLevelNames(world).size(), 2u);
   ASSERT_EQ(editor().listedLevels().size(), 2u);
   tapButton(rowOf(name));
   tapButton("Levels/Box/OpenLevel");
@@ -165,14 +165,14 @@ TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse
   auto& prefs = eng::platform::Prefs::of(world);
   std::string why;
   LevelPlan other = newPlan("Other", 1);
-  ASSERT_TRUE(savePlayerLevel(other, why)) << why;
+  ASSERT_TRUE(savePlayerLevel(world, other, why)) << why;
   tapButton("ToolBar/Creature");
   tap(screenOf({12, 6}));
   tapButton("TopBar/Save");
   const std::string first = plan().name;
   prefs.setInt(playerLevelRecordKey(plan()), 2);
   prefs.setInt(game::levelRecordKey(0), 3);
-  const std::string saveFile = game::saveFilePath(eng::platform::dataDir());
+  const std::string saveFile = game::saveFilePath(eng::platform::Folders::of(world).data());
   auto bytesOf = [](const std::string& path) {
     // The save file's writer thread may still be writing a record of a new length.
     eng::platform::DurableFile::flushAll();
@@ -212,7 +212,7 @@ TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse
   tapButton("Levels/Box/Renaming/Done");
   EXPECT_EQ(plan().name, "1 Top");
   EXPECT_FALSE(editor().editor().dirty());
-  EXPECT_EQ(playerLevelNames(), (std::vector<std::string>{"1 Top", "Other"}));
+  EXPECT_EQ(playerLevelNames(world), (std::vector<std::string>{"1 Top", "Other"}));
   EXPECT_EQ(plan().creatures.size(), 2u);
   EXPECT_EQ(prefs.getInt(playerLevelRecordKey(plan())), 2) << "the record follows the level";
   ASSERT_TRUE(editor().editor().undo());
@@ -223,15 +223,15 @@ TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse
   tapButton("Levels/Box/Delete");
   EXPECT_TRUE(world.findByPath("/EditorCanvas/Levels/Box/Confirm")->activeSelf());
   tapButton("Levels/Box/Confirm/No");
-  EXPECT_EQ(playerLevelNames().size(), 2u);
+  EXPECT_EQ(playerLevelNames(world).size(), 2u);
   tapButton("Levels/Box/Delete");
   tapButton("Levels/Box/Confirm/Yes");
-  EXPECT_EQ(playerLevelNames(), std::vector<std::string>{"1 Top"});
+  EXPECT_EQ(playerLevelNames(world), std::vector<std::string>{"1 Top"});
   // Deleting the open level moves the editor to the one left.
   tapButton(rowOf("1 Top"));
   tapButton("Levels/Box/Delete");
   tapButton("Levels/Box/Confirm/Yes");
-  EXPECT_TRUE(playerLevelNames().empty());
+  EXPECT_TRUE(playerLevelNames(world).empty());
   EXPECT_EQ(plan().name, "Level 1");
   EXPECT_EQ(prefs.getInt(game::levelRecordKey(0)), 3) << "a listed level's stars stay";
   for (int level = 1; level < 30; ++level) EXPECT_FALSE(prefs.has(game::levelRecordKey(level)));

@@ -162,16 +162,16 @@ TEST_F(MadeLevel, KeptLevelsComeBackFromTheirFilesAndABrokenFileSaysWhere) {
   LevelPlan p = newPlan("Kept one", 2);
   p.props.push_back(newProp(4, {12, 6}));
   std::string why;
-  ASSERT_TRUE(savePlayerLevel(p, why)) << why;
+  ASSERT_TRUE(savePlayerLevel(world, p, why)) << why;
   LevelPlan other = newPlan("Another", 0);
-  ASSERT_TRUE(savePlayerLevel(other, why)) << why;
-  EXPECT_EQ(playerLevelNames(), (std::vector<std::string>{"Another", "Kept one"}));
-  const auto back = loadPlayerLevel("Kept one", why);
+  ASSERT_TRUE(savePlayerLevel(world, other, why)) << why;
+  EXPECT_EQ(playerLevelNames(world), (std::vector<std::string>{"Another", "Kept one"}));
+  const auto back = loadPlayerLevel(world, "Kept one", why);
   ASSERT_TRUE(back) << why;
   EXPECT_EQ(*back, p);
 
   // The file is a level like the shipped ones: the loader takes it as it stands.
-  const std::string path = playerLevelsFolder() + "/Kept one.json";
+  const std::string path = playerLevelsFolder(world) + "/Kept one.json";
   std::ifstream in(path);
   const nlohmann::json doc = nlohmann::json::parse(in);
   std::vector<eng::content::LoadError> errors;
@@ -182,14 +182,14 @@ TEST_F(MadeLevel, KeptLevelsComeBackFromTheirFilesAndABrokenFileSaysWhere) {
   const auto at = text.find("TBX1-") + 9;
   text[at] = text[at] == 'x' ? 'y' : 'x';
   std::ofstream(path) << text;
-  EXPECT_FALSE(loadPlayerLevel("Kept one", why));
+  EXPECT_FALSE(loadPlayerLevel(world, "Kept one", why));
   EXPECT_EQ(why.rfind("levels/Kept one.json: /template/components/2/code: the code is", 0), 0u)
       << why;
-  EXPECT_EQ(playerLevelNames().size(), 2u);
-  EXPECT_FALSE(loadPlayerLevel("../Kept one", why));
+  EXPECT_EQ(playerLevelNames(world).size(), 2u);
+  EXPECT_FALSE(loadPlayerLevel(world, "../Kept one", why));
   EXPECT_EQ(why, "levels/../Kept one.json: not a level name");
-  ASSERT_TRUE(removePlayerLevel("Another", why)) << why;
-  EXPECT_EQ(playerLevelNames(), std::vector<std::string>{"Kept one"});
+  ASSERT_TRUE(removePlayerLevel(world, "Another", why)) << why;
+  EXPECT_EQ(playerLevelNames(world), std::vector<std::string>{"Kept one"});
 }
 
 TEST_F(MadeLevel, NamesThatDifferOnlyInCaseNeverShareAFile) {

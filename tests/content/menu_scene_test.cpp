@@ -38,16 +38,13 @@ struct MenuScene : ::testing::Test {
   MenuScene() {
     registerEngineTypes();
     game::registerGameTypes();
-    platform::setDataDir(dir.path());
+    platform::Folders::of(world).setData(dir.path());
     platform::Clock::of(world).setDate("20261224");
     installEngineSystems(world, EngineOptions{});
     input = Input::of(world);
     content::installSceneBuilder(world);
   }
-  ~MenuScene() override {
-    world.clear();
-    platform::setDataDir("");
-  }
+  ~MenuScene() override { world.clear(); }
   void load() {
     ASSERT_TRUE(world.loadSceneNow("Menu"));
     frames(1);
@@ -257,6 +254,8 @@ TEST_F(MenuScene, SettingsSlidersChangeTheStoredVolumesOnlyWhileHeld) {
   // A restart reads both volumes back from the save file.
   world.clear();
   World again;
+  platform::Folders::of(again).setData(dir.path());
+  platform::Clock::of(again).setDate("20261224");
   installEngineSystems(again, EngineOptions{});
   content::installSceneBuilder(again);
   ASSERT_TRUE(again.loadSceneNow("Menu"));

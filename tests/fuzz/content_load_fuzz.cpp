@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string g_root;
+std::string g_data;  // the worlds' data folder
 
 void write(const std::string& rel, const std::uint8_t* data, std::size_t size) {
   std::ofstream(g_root + "/" + rel, std::ios::binary | std::ios::trunc)
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::copy(TUMBIX_DEFAULT_CONTENT_DIR, g_root, fs::copy_options::recursive);
   fs::create_directories(tmpl + "/data");
   eng::Assets::setRoot(g_root);
-  eng::platform::setDataDir(tmpl + "/data");
+  g_data = tmpl + "/data";
   eng::registerEngineTypes();
   game::registerGameTypes();
   return 0;
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (errors.empty()) {
     // No scene builder: a scene load the content asks for empties the world, nothing more.
     eng::World world;
+    eng::platform::Folders::of(world).setData(g_data);
     eng::installEngineSystems(world, eng::EngineOptions{});
     std::vector<eng::content::LoadError> again;
     if (!eng::content::buildScene(world, "Fuzz", again)) __builtin_trap();

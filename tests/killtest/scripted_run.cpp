@@ -12,7 +12,6 @@
 #include "app/session.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/data_dir.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect.h"
@@ -30,9 +29,6 @@
 namespace killtest {
 
 namespace {
-
-// Undoes what a Session leaves in the process's globals, so the next one starts as a new app.
-void resetGlobals() { eng::platform::setDataDir(""); }
 
 // Runs `fn` with standard output sent nowhere (the session prints its summary line).
 void quietly(const std::function<void()>& fn) {
@@ -130,7 +126,6 @@ void probe(int level, const std::string& contentDir, const std::function<void(en
   p.level = level;
   p.frames = 2;
   p.date = "20260101";
-  resetGlobals();
   int code = 0;
   quietly([&] {
     if (auto s = tumbix::Session::start(optionsFor(p, tmpl, contentDir), code)) {
@@ -140,7 +135,6 @@ void probe(int level, const std::string& contentDir, const std::function<void(en
       s->finish();
     }
   });
-  resetGlobals();
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);
 }
@@ -162,13 +156,11 @@ Expected playScripted(const Plan& plan, const std::string& dataDir, const std::s
   e.saves.push_back(saveBefore);
   tumbix::Options o = optionsFor(plan, dataDir, contentDir);
   o.record = replayPath;
-  resetGlobals();
   int code = 0;
   std::unique_ptr<tumbix::Session> s;
   quietly([&] { s = tumbix::Session::start(o, code); });
   if (!s) {
     e.error = "the session does not start (exit " + std::to_string(code) + ")";
-    resetGlobals();
     return e;
   }
   eng::Input* input = eng::Input::of(s->world());
@@ -196,7 +188,6 @@ Expected playScripted(const Plan& plan, const std::string& dataDir, const std::s
   }
   quietly([&] { s->finish(); });
   s.reset();
-  resetGlobals();
   std::string error;
   if (std::filesystem::exists(dataDir + "/prefs.sqlite") &&
       !readPrefs(dataDir + "/prefs.sqlite", e.prefsAfter, error))

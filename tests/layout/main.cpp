@@ -257,9 +257,9 @@ void Check::stop(const std::string& name, std::vector<std::string> scopes) {
 std::vector<std::string> Check::run() {
   char tmpl[] = "/tmp/tumbix-layout-XXXXXX";
   const std::string dir = ::mkdtemp(tmpl) ? tmpl : "";
-  eng::platform::setDataDir(dir);
 
   world_ = std::make_unique<eng::World>();
+  eng::platform::Folders::of(*world_).setData(dir);
   eng::platform::Clock::of(*world_).setDate("20261224");
   eng::content::installSceneBuilder(*world_);
   eng::EngineOptions eo;
@@ -373,7 +373,6 @@ std::vector<std::string> Check::run() {
   stop("level-complete-credited", {"/Canvas/LevelComplete/Panel"});
 
   world_.reset();
-  eng::platform::setDataDir("");
   std::error_code ec;
   fs::remove_all(dir, ec);
   return problems_;

@@ -85,12 +85,10 @@ Driver::Driver(Options options) : opt_(std::move(options)), rng_(opt_.seed) {
   if (!opt_.contentDir.empty()) eng::Assets::setRoot(opt_.contentDir);
   eng::registerEngineTypes();
   game::registerGameTypes();
-  eng::platform::setDataDir(opt_.dataDir);
 }
 
 Driver::~Driver() {
   stopApp();
-  eng::platform::setDataDir("");
   eng::content::clearCache();
   eng::Assets::clearCache();
   if (ownDataDir_) {
@@ -102,6 +100,7 @@ Driver::~Driver() {
 // A fresh world, set up as the app sets one up for a headless run.
 void Driver::startApp() {
   world_ = std::make_unique<eng::World>();
+  eng::platform::Folders::of(*world_).setData(opt_.dataDir);
   world_->random().reseed(rng_.next());
   eng::content::installSceneBuilder(*world_);
   eng::EngineOptions eo;

@@ -218,8 +218,8 @@ class Run {
   explicit Run(const layoutcheck::Screen& screen, const game::ControlSettings& settings) {
     char tmpl[] = "/tmp/tumbix-spawnview-XXXXXX";
     if (::mkdtemp(tmpl)) dir_ = tmpl;
-    eng::platform::setDataDir(dir_);
     world_ = std::make_unique<eng::World>();
+    eng::platform::Folders::of(*world_).setData(dir_);
     eng::platform::Clock::of(*world_).setDate("20261224");
     eng::content::installSceneBuilder(*world_);
     eng::installEngineSystems(*world_, eng::EngineOptions{});
@@ -230,7 +230,6 @@ class Run {
   }
   ~Run() {
     world_.reset();
-    eng::platform::setDataDir("");
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }

@@ -2,34 +2,49 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/world.h"
+
 namespace eng::platform {
 
-// The app's persistent data folder: --data-dir, else $XDG_DATA_HOME/tumbix (an absolute
-// $XDG_DATA_HOME only), else ~/.local/share/tumbix; in the browser, /data. Created on first use,
-// with its parents (mode 0700); a folder that cannot be made is reported once in the log.
-const std::string& dataDir();
-void setDataDir(std::string dir);  // "" returns to the XDG rules
+// The folders a world keeps the player's files in. Each world has its own, so a test or a run
+// on a folder of its own leaves every other world where it was.
+class Folders final : public System {
+ public:
+  // The world's folders: the XDG rules unless it was given others.
+  static Folders& of(World& world);
 
-// One game per data folder: takes an exclusive lock on "tumbix.lock" in it, held until the
-// process ends (the system lets go of it even when the process is killed). False, with `why`
-// set, only when another process holds it; a folder where no lock file can be made (read only)
-// is not locked and the game runs on. Again for the same folder in this process: true.
-bool lockDataDir(std::string& why);
+  // The persistent data folder: the one given (--data-dir), else $XDG_DATA_HOME/tumbix (an
+  // absolute $XDG_DATA_HOME only), else ~/.local/share/tumbix; in the browser, /data. Created on
+  // first use, with its parents (mode 0700); a folder that cannot be made is reported once in
+  // the log.
+  const std::string& data();
+  void setData(std::string dir);  // "" returns to the XDG rules
 
-// The folder for files the game can make again (sprites rasterised in earlier runs): "cache" in
-// the data folder when one was given (--data-dir), else $XDG_CACHE_HOME/tumbix, else
-// ~/.cache/tumbix. Not created.
-std::string cacheDir();
+  // The folder for files the game can make again (sprites rasterised in earlier runs): "cache"
+  // in the data folder when one was given, else $XDG_CACHE_HOME/tumbix, else ~/.cache/tumbix.
+  // Not created.
+  std::string cache();
 
-// The settings folder: $XDG_CONFIG_HOME/tumbix, else ~/.config/tumbix. Not created.
-std::string configDir();
-void setConfigDir(std::string dir);  // "" returns to the XDG rules (tests)
+  // The settings folder: the one given, else $XDG_CONFIG_HOME/tumbix, else ~/.config/tumbix.
+  // Not created.
+  std::string config() const;
+  void setConfig(std::string dir);  // "" returns to the XDG rules
 
-// Writers call dataWritten() after each change that reached the data folder (and tell the
-// world's Notices, which say when a change could not be kept); a host whose files need an
-// explicit flush (the web's browser storage) sets the hook.
-void setDataWrittenHook(std::function<void()> hook);
-void dataWritten();
+  // Writers call written() after each change that reached the data folder (and tell the
+  // world's Notices, which say when a change could not be kept); a host whose files need an
+  // explicit flush (the web's browser storage) sets the hook.
+  void setWrittenHook(std::function<void()> hook) { written_ = std::move(hook); }
+  const std::function<void()>& writtenHook() const { return written_; }
+  void written() const {
+    if (written_) written_();
+  }
+
+ private:
+  std::string givenData_, givenConfig_;
+  std::string data_;  // resolved and created
+  bool dataReady_ = false;
+  std::function<void()> written_;
+};
 
 // Creates a folder and its missing parents; false with `error` set when it cannot.
 bool makeDirs(const std::string& path, std::string& error);

@@ -129,7 +129,8 @@ struct Prefs::Impl {
   sqlite3_stmt* upsert = nullptr;
   Records values;                                // every record; the caller's thread only
   std::vector<Records::node_type> spareRecords;  // for new records; the caller's thread only
-  Notices* tell = nullptr;  // where the player is told; the caller's thread only
+  Notices* tell = nullptr;           // where the player is told; the caller's thread only
+  std::function<void()> afterWrite;  // the data folder's hook, on the caller's thread
 
   // Shared with the writer.
   std::mutex mutex;
@@ -387,7 +388,7 @@ struct Prefs::Impl {
   }
 
   void written() {
-    dataWritten();
+    if (afterWrite) afterWrite();
     if (tell) tell->writeSucceeded();
   }
   void writeFailed() {
@@ -501,9 +502,11 @@ struct Prefs::Impl {
   }
 };
 
-std::unique_ptr<Prefs> Prefs::open(const std::string& folder, Notices* tell) {
+std::unique_ptr<Prefs> Prefs::open(const std::string& folder, Notices* tell,
+                                   std::function<void()> afterWrite) {
   auto impl = std::make_unique<Impl>();
   impl->tell = tell;
+  impl->afterWrite = std::move(afterWrite);
   impl->path = folder + "/prefs.sqlite";
   impl->copyPath = impl->path + ".bak";
   impl->open();
@@ -513,7 +516,8 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& folder, Notices* tell) {
 
 Prefs& Prefs::of(World& world) {
   if (auto* p = world.system<Prefs>()) return *p;
-  return world.addSystem(open(dataDir(), &Notices::of(world)));
+  Folders& folders = Folders::of(world);
+  return world.addSystem(open(folders.data(), &Notices::of(world), folders.writtenHook()));
 }
 
 void Prefs::poll() { impl_->report(); }

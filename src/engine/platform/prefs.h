@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,8 @@ class Prefs final : public System {
   static Prefs& of(World& world);
   // A store of its own over prefs.sqlite in `folder`, closed when it is destroyed; what the player
   // should know (a set not kept, a damaged file) goes to `tell` when given.
-  static std::unique_ptr<Prefs> open(const std::string& folder, Notices* tell = nullptr);
+  static std::unique_ptr<Prefs> open(const std::string& folder, Notices* tell = nullptr,
+                                     std::function<void()> afterWrite = {});
   bool has(const std::string& key) const;
   int getInt(const std::string& key) const;  // 0 when absent
   void setInt(const std::string& key, int value);

@@ -2,22 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
+#include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/files.h"
 
 namespace eng::platform {
 namespace {
 
-std::optional<Settings>& cached() {
-  static std::optional<Settings> s;
-  return s;
-}
+// The world's settings as read from its settings folder.
+struct SettingsRead final : System {
+  explicit SettingsRead(Settings s) : value(std::move(s)) {}
+  Settings value;
+};
 
-Settings readFile() {
-  const std::string path = configDir() + "/settings.json";
+Settings readFile(const std::string& folder) {
+  const std::string path = folder + "/settings.json";
   std::string text, why;
   switch (readTextFile(path, 1u << 20, text, why)) {
     case FileRead::Missing:
@@ -71,11 +73,10 @@ Settings parseSettings(const std::string& text, const std::string& fileName,
   return s;
 }
 
-const Settings& settings() {
-  if (!cached()) cached() = readFile();
-  return *cached();
+const Settings& settings(World& world) {
+  if (const auto* s = world.system<SettingsRead>()) return s->value;
+  return world.addSystem(std::make_unique<SettingsRead>(readFile(Folders::of(world).config())))
+      .value;
 }
-
-void reloadSettings() { cached() = readFile(); }
 
 }  // namespace eng::platform

@@ -10,7 +10,7 @@ void Banner::RequestBanner() {
   if (!ads) return;  // a world without an ad network shows no banner
   useHouseAdCopy(*ads);
   // Like an SDK's view, the banner made before stays where it is.
-  bannerView = ads->network().createBanner(eng::platform::settings().bannerAdUnitId,
+  bannerView = ads->network().createBanner(eng::platform::settings(world()).bannerAdUnitId,
                                            eng::platform::AdSize::SmartBanner,
                                            eng::platform::AdPosition::Top);
   if (bannerView) bannerView->load(eng::platform::AdRequest{});

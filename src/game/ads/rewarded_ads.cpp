@@ -43,7 +43,7 @@ std::shared_ptr<eng::platform::RewardedAd> RewardedAds::createAd() {
   eng::platform::Ads* ads = eng::platform::Ads::of(world());
   if (!ads) return nullptr;  // a world without an ad network has no adverts
   useHouseAdCopy(*ads);
-  return ads->network().createRewarded(eng::platform::settings().rewardedAdUnitId);
+  return ads->network().createRewarded(eng::platform::settings(world()).rewardedAdUnitId);
 }
 
 void RewardedAds::onFirstFrame() {

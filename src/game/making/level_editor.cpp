@@ -54,11 +54,11 @@ making::PlanEditor& LevelEditor::editor() {
   if (!s.editor) {
     // The first kept level, or a fresh one.
     std::optional<making::LevelPlan> plan;
-    const std::vector<std::string> names = making::playerLevelNames();
+    const std::vector<std::string> names = making::playerLevelNames(world());
     std::string why;
-    if (!names.empty()) plan = making::loadPlayerLevel(names.front(), why);
+    if (!names.empty()) plan = making::loadPlayerLevel(world(), names.front(), why);
     if (!why.empty()) say(why);
-    s.editor.emplace(plan ? *plan : making::newPlan(making::freshLevelName(), 0));
+    s.editor.emplace(plan ? *plan : making::newPlan(making::freshLevelName(world()), 0));
     if (plan) s.editor->markSaved();
   }
   return *s.editor;
@@ -269,7 +269,7 @@ bool LevelEditor::keep() {
   making::PlanEditor& ed = editor();
   if (!ed.dirty()) return true;
   std::string why;
-  if (!making::savePlayerLevel(ed.plan(), why)) {
+  if (!making::savePlayerLevel(world(), ed.plan(), why)) {
     say("Not saved: " + why);
     return false;
   }
@@ -279,7 +279,8 @@ bool LevelEditor::keep() {
 
 void LevelEditor::New() {
   if (!keep()) return;
-  making::MakeSession::of(world()).editor.emplace(making::newPlan(making::freshLevelName(), 0));
+  making::MakeSession::of(world()).editor.emplace(
+      making::newPlan(making::freshLevelName(world()), 0));
   field_ = 0;
   frameView();
   say("A new level");

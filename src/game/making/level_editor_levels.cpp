@@ -25,7 +25,7 @@ std::optional<std::string> LevelEditor::pickedLevel() const {
 }
 
 void LevelEditor::listLevels() {
-  listed_ = making::playerLevelNames();
+  listed_ = making::playerLevelNames(world());
   const std::string& current = editor().plan().name;
   picked_.reset();
   for (std::size_t i = 0; i < listed_.size(); ++i)
@@ -112,7 +112,7 @@ void LevelEditor::OpenPicked() {
   if (*name != editor().plan().name) {
     if (!keep()) return sayInLevels("The level in the editor could not be kept");
     std::string why;
-    std::optional<making::LevelPlan> plan = making::loadPlayerLevel(*name, why);
+    std::optional<making::LevelPlan> plan = making::loadPlayerLevel(world(), *name, why);
     if (!plan) return sayInLevels(why);
     open(std::move(*plan));
     editor().markSaved();
@@ -123,7 +123,7 @@ void LevelEditor::OpenPicked() {
 
 void LevelEditor::NewLevel() {
   if (!keep()) return sayInLevels("The level in the editor could not be kept");
-  open(making::newPlan(making::freshLevelName(), 0));
+  open(making::newPlan(making::freshLevelName(world()), 0));
   CloseLevels();
   say("A new level");
 }
@@ -144,13 +144,13 @@ void LevelEditor::ConfirmDelete() {
   const std::optional<std::string> name = pickedLevel();
   if (!name) return;
   std::string why;
-  if (!making::removePlayerLevel(*name, why)) return sayInLevels("Not deleted: " + why);
+  if (!making::removePlayerLevel(world(), *name, why)) return sayInLevels("Not deleted: " + why);
   if (*name == editor().plan().name) {
     // The editor moves on to another kept level, or a fresh one.
-    const std::vector<std::string> rest = making::playerLevelNames();
+    const std::vector<std::string> rest = making::playerLevelNames(world());
     std::optional<making::LevelPlan> next;
-    if (!rest.empty()) next = making::loadPlayerLevel(rest.front(), why);
-    open(next ? *next : making::newPlan(making::freshLevelName(), 0));
+    if (!rest.empty()) next = making::loadPlayerLevel(world(), rest.front(), why);
+    open(next ? *next : making::newPlan(making::freshLevelName(world()), 0));
     if (next) editor().markSaved();
   }
   listLevels();
@@ -182,7 +182,7 @@ void LevelEditor::RenameDone() {
   if (inEditor && !keep()) return sayInLevels("The level in the editor could not be kept");
   std::string why;
   const std::optional<making::LevelPlan> renamed =
-      making::renamePlayerLevel(*from, to, eng::platform::Prefs::of(world()), why);
+      making::renamePlayerLevel(world(), *from, to, why);
   if (!renamed) return sayInLevels("Not renamed: " + why);
   if (inEditor) editor().rename(renamed->name);
   setActive(renaming.get(), false);

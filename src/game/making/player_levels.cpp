@@ -26,7 +26,9 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
-std::string pathOf(const std::string& name) { return playerLevelsFolder() + "/" + name + ".json"; }
+std::string pathOf(eng::World& world, const std::string& name) {
+  return playerLevelsFolder(world) + "/" + name + ".json";
+}
 
 // A kept level other than `name` whose name differs from it only in case: where the file system
 // ignores case the two are one file. Empty when there is none.
@@ -41,58 +43,62 @@ bool nameTaken(const std::string& name, const std::vector<std::string>& kept) {
                      [&](const std::string& k) { return sameIgnoringCase(k, name); });
 }
 
-bool writeLevelFile(const LevelPlan& plan, std::string& why) {
+bool writeLevelFile(eng::World& world, const LevelPlan& plan, std::string& why) {
   if (std::string problem = planProblem(plan); !problem.empty()) {
     why = problem;
     return false;
   }
-  if (!eng::platform::makeDirs(playerLevelsFolder(), why)) return false;
+  if (!eng::platform::makeDirs(playerLevelsFolder(world), why)) return false;
   const std::string text = writeLevel(plan).dump(1) + "\n";
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  if (!eng::platform::replaceFile(pathOf(plan.name), bytes, why)) return false;
-  eng::platform::dataWritten();
+  if (!eng::platform::replaceFile(pathOf(world, plan.name), bytes, why)) return false;
+  eng::platform::Folders::of(world).written();
   return true;
 }
 
 }  // namespace
 
-std::string playerLevelsFolder() { return eng::platform::dataDir() + "/levels"; }
+std::string playerLevelsFolder(eng::World& world) {
+  return eng::platform::Folders::of(world).data() + "/levels";
+}
 
 std::string playerLevelFile(const std::string& name) { return "levels/" + name + ".json"; }
 
-std::vector<std::string> playerLevelNames() {
+std::vector<std::string> playerLevelNames(eng::World& world) {
   std::vector<std::string> out;
-  for (const std::string& f : eng::platform::filesIn(playerLevelsFolder(), std::string(kSuffix))) {
+  for (const std::string& f :
+       eng::platform::filesIn(playerLevelsFolder(world), std::string(kSuffix))) {
     std::string name = f.substr(0, f.size() - kSuffix.size());
     if (validName(name)) out.push_back(std::move(name));
   }
   return out;
 }
 
-std::string freshLevelName() {
-  const std::vector<std::string> taken = playerLevelNames();
+std::string freshLevelName(eng::World& world) {
+  const std::vector<std::string> taken = playerLevelNames(world);
   for (int n = 1;; ++n) {
     std::string name = "Level " + std::to_string(n);
     if (!nameTaken(name, taken)) return name;
   }
 }
 
-bool savePlayerLevel(const LevelPlan& plan, std::string& why) {
-  if (std::string twin = caseTwinOf(plan.name, playerLevelNames()); !twin.empty()) {
+bool savePlayerLevel(eng::World& world, const LevelPlan& plan, std::string& why) {
+  if (std::string twin = caseTwinOf(plan.name, playerLevelNames(world)); !twin.empty()) {
     why = "a level named " + twin + " is kept already";
     return false;
   }
-  return writeLevelFile(plan, why);
+  return writeLevelFile(world, plan, why);
 }
 
-std::optional<LevelPlan> loadPlayerLevel(const std::string& name, std::string& why) {
+std::optional<LevelPlan> loadPlayerLevel(eng::World& world, const std::string& name,
+                                         std::string& why) {
   const std::string file = playerLevelFile(name);
   if (!validName(name)) {
     why = file + ": not a level name";
     return std::nullopt;
   }
   std::string text, err;
-  switch (eng::platform::readTextFile(pathOf(name), kMaxLevelFile, text, err)) {
+  switch (eng::platform::readTextFile(pathOf(world, name), kMaxLevelFile, text, err)) {
     case eng::platform::FileRead::Ok:
       break;
     case eng::platform::FileRead::Missing:
@@ -137,52 +143,53 @@ std::optional<LevelPlan> loadPlayerLevel(const std::string& name, std::string& w
   return std::nullopt;
 }
 
-bool removePlayerLevel(const std::string& name, std::string& why) {
+bool removePlayerLevel(eng::World& world, const std::string& name, std::string& why) {
   if (!validName(name)) {
     why = playerLevelFile(name) + ": not a level name";
     return false;
   }
-  if (!eng::platform::removeFile(pathOf(name), why)) return false;
-  eng::platform::dataWritten();
+  if (!eng::platform::removeFile(pathOf(world, name), why)) return false;
+  eng::platform::Folders::of(world).written();
   return true;
 }
 
-std::optional<LevelPlan> renamePlayerLevel(const std::string& from, const std::string& to,
-                                           eng::platform::Prefs& prefs, std::string& why) {
+std::optional<LevelPlan> renamePlayerLevel(eng::World& world, const std::string& from,
+                                           const std::string& to, std::string& why) {
   if (!validName(to)) {
     why =
         "a name is 1 to " + std::to_string(kMaxNameLength) + " letters, digits, spaces, '-' or '_'";
     return std::nullopt;
   }
-  std::optional<LevelPlan> plan = loadPlayerLevel(from, why);
+  std::optional<LevelPlan> plan = loadPlayerLevel(world, from, why);
   if (!plan) return std::nullopt;
   if (to == from) return plan;
   // Names that differ only in case are one file where the file system ignores case.
-  if (std::string twin = caseTwinOf(to, playerLevelNames()); !twin.empty() && twin != from) {
+  if (std::string twin = caseTwinOf(to, playerLevelNames(world)); !twin.empty() && twin != from) {
     why = "a level named " + twin + " is kept already";
     return std::nullopt;
   }
   const std::string oldKey = playerLevelRecordKey(*plan);
   plan->name = to;
-  if (!writeLevelFile(*plan, why)) return std::nullopt;
+  if (!writeLevelFile(world, *plan, why)) return std::nullopt;
   const std::string newKey = playerLevelRecordKey(*plan);
+  eng::platform::Prefs& prefs = eng::platform::Prefs::of(world);
   if (prefs.has(oldKey) && prefs.getInt(oldKey) > prefs.getInt(newKey)) {
     prefs.setInt(newKey, prefs.getInt(oldKey));
   }
   // The renamed file is written: an old one that will not go is only a copy left behind. Where
   // case is ignored, a change of case only wrote the same file, which must stay.
-  const std::vector<std::string> names = playerLevelNames();
+  const std::vector<std::string> names = playerLevelNames(world);
   if (std::find(names.begin(), names.end(), from) != names.end() &&
       std::find(names.begin(), names.end(), to) != names.end()) {
     std::string ignored;
-    removePlayerLevel(from, ignored);
+    removePlayerLevel(world, from, ignored);
   }
   return plan;
 }
 
-bool keepPlayerLevel(LevelPlan& plan, std::string& why) {
+bool keepPlayerLevel(eng::World& world, LevelPlan& plan, std::string& why) {
   const std::string base = plan.name;
-  const std::vector<std::string> names = playerLevelNames();
+  const std::vector<std::string> names = playerLevelNames(world);
   for (int n = 1; n < 1000; ++n) {
     std::string name = base;
     if (n > 1) {
@@ -193,15 +200,15 @@ bool keepPlayerLevel(LevelPlan& plan, std::string& why) {
       name += suffix;
     }
     std::string ignored;
-    const std::optional<LevelPlan> kept = loadPlayerLevel(name, ignored);
+    const std::optional<LevelPlan> kept = loadPlayerLevel(world, name, ignored);
     LevelPlan renamed = plan;
     renamed.name = name;
     if (kept && *kept == renamed) {
       plan = renamed;
       return true;  // already kept
     }
-    if (!kept && !nameTaken(name, names) && !eng::platform::pathTaken(pathOf(name))) {
-      if (!writeLevelFile(renamed, why)) return false;
+    if (!kept && !nameTaken(name, names) && !eng::platform::pathTaken(pathOf(world, name))) {
+      if (!writeLevelFile(world, renamed, why)) return false;
       plan = renamed;
       return true;
     }

@@ -90,7 +90,7 @@ std::string playCode(eng::World& world, const std::string& code) {
   std::optional<making::LevelPlan> plan = making::decodeShareCode(code, why);
   if (!plan) return why;
   // A level opened from a link is kept at once, so it can be played and edited again.
-  if (!making::keepPlayerLevel(*plan, why)) eng::log::error("kept levels: " + why);
+  if (!making::keepPlayerLevel(world, *plan, why)) eng::log::error("kept levels: " + why);
   if (!making::PlayedLevel::of(world).start(*plan, making::PlayedLevel::From::Menu, why))
     return why;
   return "";

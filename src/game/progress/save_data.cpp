@@ -40,10 +40,11 @@ void SaveData::onCreate() {
 }
 
 void SaveData::onEnable() {
-  file_ = std::make_unique<SaveFile>(eng::platform::dataDir());
+  eng::platform::Folders& folders = eng::platform::Folders::of(world());
+  file_ = std::make_unique<SaveFile>(folders.data());
   eng::platform::Notices& notices = eng::platform::Notices::of(world());
-  file_->setAfterWrite([&notices] {
-    eng::platform::dataWritten();
+  file_->setAfterWrite([&folders, &notices] {
+    folders.written();
     notices.writeSucceeded();
   });
   file_->setOnFailing([&notices] { notices.writeFailed(); });

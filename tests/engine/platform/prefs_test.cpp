@@ -59,20 +59,32 @@ struct PrefsTest : ::testing::Test {
 // test that builds a world starts from what its folder holds.
 TEST_F(PrefsTest, EachWorldOpensItsOwnStoreAndClosesItWithItself) {
   TempDir other;
-  eng::platform::setDataDir(dir.path());
   {
-    eng::World first;
+    eng::World first, second;
+    eng::platform::Folders::of(first).setData(dir.path());
+    eng::platform::Folders::of(second).setData(other.path());
     Prefs& p = Prefs::of(first);
     EXPECT_EQ(&Prefs::of(first), &p) << "found again, not opened twice";
     EXPECT_EQ(p.path(), db());
     p.setInt("lev2", 3);
-    eng::platform::setDataDir(other.path());
-    eng::World second;
     EXPECT_EQ(Prefs::of(second).path(), other / "prefs.sqlite");
     EXPECT_FALSE(Prefs::of(second).has("lev2"));
   }
-  eng::platform::setDataDir("");
   EXPECT_EQ(store().getInt("lev2"), 3) << "written as the world closed its store";
+}
+
+// A host whose storage needs a flush after writes (the browser's) hears of each commit through
+// the hook of the world's data folder.
+TEST_F(PrefsTest, ACommitRunsTheDataFoldersWrittenHook) {
+  int told = 0;
+  eng::World world;
+  eng::platform::Folders& folders = eng::platform::Folders::of(world);
+  folders.setData(dir.path());
+  folders.setWrittenHook([&told] { ++told; });
+  Prefs& p = Prefs::of(world);
+  p.setInt("lev1", 2);
+  p.flush();
+  EXPECT_GE(told, 1);
 }
 
 TEST_F(PrefsTest, AbsentKeysReadZeroAndSetsAreKept) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/temp_dir.h"
 
@@ -47,27 +48,29 @@ TEST(Settings, BrokenFilesAndValuesAreReportedAndDefaulted) {
   }
 }
 
-TEST(Settings, ReadFromTheSettingsFolder) {
-  TempDir dir;
-  setConfigDir(dir.path());
+TEST(Settings, EachWorldReadsItsSettingsFolder) {
+  TempDir dir, other;
   eng::log::Capture logged;
-  reloadSettings();  // no file: defaults, silently
-  EXPECT_EQ(settings().bannerAdUnitId, Settings{}.bannerAdUnitId);
-  EXPECT_TRUE(logged.lines().empty());
+  auto settingsIn = [](const std::string& folder) {
+    eng::World world;
+    Folders::of(world).setConfig(folder);
+    const Settings s = settings(world);
+    EXPECT_EQ(&settings(world), &settings(world)) << "read once";
+    return s;
+  };
+  EXPECT_EQ(settingsIn(dir.path()).bannerAdUnitId, Settings{}.bannerAdUnitId);  // no file
+  EXPECT_TRUE(logged.lines().empty()) << "a missing file is no error";
 
   std::ofstream(dir / "settings.json") << R"({"bannerAdUnitId": "b-1", "rewardedAdUnitId": "r-2"})";
-  reloadSettings();
-  EXPECT_EQ(settings().bannerAdUnitId, "b-1");
-  EXPECT_EQ(settings().rewardedAdUnitId, "r-2");
+  std::ofstream(other / "settings.json") << "{ broken";
+  const Settings read = settingsIn(dir.path());
+  EXPECT_EQ(read.bannerAdUnitId, "b-1");
+  EXPECT_EQ(read.rewardedAdUnitId, "r-2");
+  EXPECT_TRUE(logged.lines().empty());
 
-  std::ofstream(dir / "settings.json") << "{ broken";
-  reloadSettings();
-  EXPECT_EQ(settings().bannerAdUnitId, Settings{}.bannerAdUnitId);
+  EXPECT_EQ(settingsIn(other.path()).bannerAdUnitId, Settings{}.bannerAdUnitId);
   ASSERT_EQ(logged.lines().size(), 1u);
-  EXPECT_NE(logged.lines()[0].text.find(dir / "settings.json"), std::string::npos);
-
-  setConfigDir("");
-  reloadSettings();
+  EXPECT_NE(logged.lines()[0].text.find(other / "settings.json"), std::string::npos);
 }
 
 }  // namespace

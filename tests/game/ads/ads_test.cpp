@@ -40,16 +40,10 @@ struct AdsWorld : ::testing::Test {
   log::Capture logged;
 
   AdsWorld() {
-    setDataDir(dir.path());
-    setConfigDir(dir.path());  // no settings file: the default ad units
-    reloadSettings();
+    Folders::of(world).setData(dir.path());
+    Folders::of(world).setConfig(dir.path());  // no settings file: the default ad units
   }
-  ~AdsWorld() override {
-    world.clear();
-    setDataDir("");
-    setConfigDir("");
-    reloadSettings();
-  }
+  ~AdsWorld() override { world.clear(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.frame(0.02f);
   }

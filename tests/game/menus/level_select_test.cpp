@@ -35,6 +35,7 @@ struct LevelSelect : ::testing::Test {
   std::vector<std::string> loads;
 
   LevelSelect() {
+    data.useIn(world);
     world.time().setFixedStep(0.02);
     world.setSceneBuilder([this](World&, const std::string& name) {
       loads.push_back(name);

@@ -30,6 +30,7 @@ struct MenuCamTest : ::testing::Test {
   Slider* sfx = nullptr;
 
   MenuCamTest() {
+    data.useIn(world);
     world.time().setFixedStep(0.02);
     save = &world.create("GameData").add<game::SaveData>();
     save->musicVol = 0.8f;

@@ -12,11 +12,11 @@
 
 namespace testmenu {
 
-// Points the data folder at a fresh folder (the world opens its store there) for the test's life.
+// A fresh data folder for a world (which opens its store there); declared before the world, so
+// that it outlives the store that closes in it.
 class DataFolder {
  public:
-  DataFolder() { eng::platform::setDataDir(dir_.path()); }
-  ~DataFolder() { eng::platform::setDataDir(""); }
+  void useIn(eng::World& world) const { eng::platform::Folders::of(world).setData(dir_.path()); }
   const std::string& path() const { return dir_.path(); }
 
  private:

@@ -28,12 +28,11 @@
 
 namespace testplay {
 
-// Points the data folder at a fresh folder (the world opens its store there) for the fixture's
-// life.
+// A fresh data folder for a world (which opens its store there); declared before the world, so
+// that it outlives the store that closes in it.
 class PrivateData {
  public:
-  PrivateData() { eng::platform::setDataDir(dir_.path()); }
-  ~PrivateData() { eng::platform::setDataDir(""); }
+  void useIn(eng::World& world) const { eng::platform::Folders::of(world).setData(dir_.path()); }
 
  private:
   TempDir dir_;
@@ -75,6 +74,7 @@ struct CompletionWorld {
   // A level of `creatures` creatures (maxScore n * n * 100) that is level `levelNumber` of
   // `levelCount`.
   explicit CompletionWorld(int creatures = 5, int levelNumber = 0, int levelCount = 3) {
+    data_.useIn(world);
     world.time().setFixedStep(0.02);
     world.setSceneBuilder([this](eng::World&, const std::string& name) {
       loads.push_back(name);

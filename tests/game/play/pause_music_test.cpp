@@ -187,6 +187,7 @@ TEST(SFXVol, AppliesTheEffectVolumeOnCreationAndEveryFrameWhilePaused) {
 TEST(SFXVol, WhereTheMainCameraHasNoControllerTheVolumeIsAppliedOnce) {
   testplay::PrivateData folder;
   eng::World world;
+  folder.useIn(world);
   eng::SceneObject& gameData = world.create("GameData");
   auto& data = gameData.add<game::SaveData>();
   data.sfxVol = 0.4f;

@@ -11,6 +11,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/temp_dir.h"
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/code_template.h"
@@ -45,6 +47,7 @@ inline eng::TemplateRef playerTemplate() {
 }
 
 struct PlayWorld {
+  TempDir data;  // the world's data folder, where a delivery raises the level's record
   eng::World world;
   eng::SceneObject* hub = nullptr;
   eng::Camera* camera = nullptr;
@@ -64,6 +67,7 @@ struct PlayWorld {
   // `dress` adds parts to each creature before it is created.
   explicit PlayWorld(int creatureCount, float smoothMult = 0.1f,
                      const std::function<void(eng::SceneObject&)>& dress = {}) {
+    eng::platform::Folders::of(world).setData(data.path());
     world.time().setFixedStep(0.02);
     eng::SceneObject& canvas = world.createDeferred("Canvas");
     minionsText = &world.createDeferred("MinionsText", &canvas).add<eng::Text>();

@@ -70,7 +70,7 @@ struct Zones : ::testing::Test {
   CharacterController2D* cc = nullptr;
 
   Zones() {
-    platform::setDataDir(dir.path());
+    platform::Folders::of(world).setData(dir.path());
     physics.setGravity({0, kGravity});
     physics.setQueryMask(~(1u << 2));
 
@@ -94,10 +94,7 @@ struct Zones : ::testing::Test {
     cc = player->find<CharacterController2D>();
     frames(3);
   }
-  ~Zones() override {
-    world.clear();
-    platform::setDataDir("");
-  }
+  ~Zones() override { world.clear(); }
 
   SceneObject& solid(const char* name, Vec2 at, Vec2 size) {
     SceneObject& o = world.create(name, play.levelRoot);

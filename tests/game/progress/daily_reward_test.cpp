@@ -24,7 +24,6 @@ struct Daily : ::testing::Test {
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
               .string();
     std::filesystem::remove_all(dir);
-    platform::setDataDir(dir);
   }
   ~Daily() override { std::filesystem::remove_all(dir); }
 
@@ -40,6 +39,7 @@ struct Daily : ::testing::Test {
                                const std::string& last, int diamonds = 0) {
     auto v = std::make_unique<Visit>();
     platform::Clock::of(v->world).setDate(date);
+    platform::Folders::of(v->world).setData(dir);
     auto& gd = v->world.create("GameData");
     v->data = &gd.add<SaveData>();
     v->data->dailyStreak = streak;

@@ -28,7 +28,7 @@ struct GameDataTest : ::testing::Test {
   int built = 0;
 
   GameDataTest() {
-    eng::platform::setDataDir(dir.path());
+    eng::platform::Folders::of(world).setData(dir.path());
     world.setSceneBuilder([this](eng::World& w, const std::string& scene) {
       eng::SceneObject& data = w.createDeferred("GameData");
       auto& save = data.add<SaveData>();
@@ -46,10 +46,7 @@ struct GameDataTest : ::testing::Test {
       return true;
     });
   }
-  ~GameDataTest() override {
-    world.clear();
-    eng::platform::setDataDir("");
-  }
+  ~GameDataTest() override { world.clear(); }
   int gameDataObjects() const {
     int n = 0;
     for (auto* r : world.roots())
@@ -160,7 +157,9 @@ TEST_F(GameDataTest, TheCommandLineLevelReplacesTheAuthoredOne) {
 TEST_F(GameDataTest, EachWorldRegistersItsOwnGameData) {
   game::setStartLevel(world, 2);
   ASSERT_TRUE(world.loadSceneNow("Menu"));
+  TempDir otherDir;
   eng::World other;
+  eng::platform::Folders::of(other).setData(otherDir.path());
   eng::SceneObject& obj = other.create("GameData");
   SaveData& theirs = obj.add<SaveData>();
   EXPECT_EQ(SaveData::of(other), &theirs);

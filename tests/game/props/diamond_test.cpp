@@ -33,7 +33,7 @@ struct DiamondTest : ::testing::Test {
   game::SaveData* data = nullptr;
 
   DiamondTest() {
-    platform::setDataDir(dir.path());
+    platform::Folders::of(world).setData(dir.path());
     data = &world.create("GameData").add<game::SaveData>();
     SceneObject& lm = world.createDeferred("Manager");
     auto& manager = lm.add<game::LevelManager>();
@@ -42,10 +42,7 @@ struct DiamondTest : ::testing::Test {
     world.activateTree(lm);
     play.gm->levelManager.reset(&lm);
   }
-  ~DiamondTest() override {
-    world.clear();
-    platform::setDataDir("");
-  }
+  ~DiamondTest() override { world.clear(); }
 
   SceneObject& diamond(Vec3 at) {
     SceneObject& d = world.createDeferred("Diamond", play.levelRoot);
