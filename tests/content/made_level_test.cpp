@@ -198,29 +198,29 @@ TEST_F(MadeLevel, NamesThatDifferOnlyInCaseNeverShareAFile) {
   LevelPlan hills = newPlan("Hills", 1);
   hills.props.push_back(newProp(4, {12, 6}));
   std::string why;
-  ASSERT_TRUE(savePlayerLevel(hills, why)) << why;
+  ASSERT_TRUE(savePlayerLevel(world, hills, why)) << why;
 
   LevelPlan shouting = newPlan("HILLS", 2);
-  EXPECT_FALSE(savePlayerLevel(shouting, why));
+  EXPECT_FALSE(savePlayerLevel(world, shouting, why));
   EXPECT_EQ(why, "a level named Hills is kept already");
 
   LevelPlan linked = newPlan("hills", 0);
-  ASSERT_TRUE(keepPlayerLevel(linked, why)) << why;
+  ASSERT_TRUE(keepPlayerLevel(world, linked, why)) << why;
   EXPECT_EQ(linked.name, "hills 2");
   LevelPlan again = newPlan("hills", 0);
-  ASSERT_TRUE(keepPlayerLevel(again, why)) << why;
+  ASSERT_TRUE(keepPlayerLevel(world, again, why)) << why;
   EXPECT_EQ(again.name, "hills 2") << "the same level is kept once";
 
-  const auto back = loadPlayerLevel("Hills", why);
+  const auto back = loadPlayerLevel(world, "Hills", why);
   ASSERT_TRUE(back) << why;
   EXPECT_EQ(*back, hills);
   hills.theme = 0;
-  EXPECT_TRUE(savePlayerLevel(hills, why)) << "its own name still saves: " << why;
-  EXPECT_EQ(playerLevelNames(), (std::vector<std::string>{"Hills", "hills 2"}));
+  EXPECT_TRUE(savePlayerLevel(world, hills, why)) << "its own name still saves: " << why;
+  EXPECT_EQ(playerLevelNames(world), (std::vector<std::string>{"Hills", "hills 2"}));
 
   // A fresh level's name is free in any case.
-  ASSERT_TRUE(savePlayerLevel(newPlan("level 1", 0), why)) << why;
-  EXPECT_EQ(freshLevelName(), "Level 2");
+  ASSERT_TRUE(savePlayerLevel(world, newPlan("level 1", 0), why)) << why;
+  EXPECT_EQ(freshLevelName(world), "Level 2");
 }
 
 }  // namespace
