@@ -136,7 +136,7 @@ int Session::setUp() {
 
   world_ = std::make_unique<eng::World>();
   world_->random().reseed(opt_.seed);
-  eng::platform::Folders& dataFolders = world_->addSystem(std::move(folders));
+  world_->addSystem(std::move(folders));
   eng::content::installSceneBuilder(*world_);
   // Checked with the options and the replay: a date that comes this far is a real one.
   if (!opt_.date.empty()) eng::platform::Clock::of(*world_).setDate(opt_.date);
@@ -149,7 +149,7 @@ int Session::setUp() {
 #ifndef __EMSCRIPTEN__
   // A window's sprites are read back from earlier runs instead of rasterised again. The
   // browser's storage is flushed whole after writes, so there they are rasterised each start.
-  if (window_) eo.spriteCacheDir = dataFolders.cache() + "/sprites";
+  if (window_) eo.spriteCacheDir = eng::platform::Folders::of(*world_).cache() + "/sprites";
 #endif
   eng::installEngineSystems(*world_, eo);
   game::useTurnPromptCopy(*world_);
