@@ -10,7 +10,6 @@
 #include "content/content_world.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_dir.h"
-#include "engine/platform/durable_file.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect.h"
@@ -23,6 +22,7 @@
 #include "game/play/current_level.h"
 #include "game/play/game_master.h"
 #include "game/progress/level_records.h"
+#include "game/progress/save_data.h"
 #include "game/progress/save_file.h"
 
 namespace {
@@ -173,9 +173,9 @@ TEST_F(EditorScene, KeptLevelsAreRenamedAndDeletedWithTheirRecordsAndNothingElse
   prefs.setInt(playerLevelRecordKey(plan()), 2);
   prefs.setInt(game::levelRecordKey(0), 3);
   const std::string saveFile = game::saveFilePath(eng::platform::Folders::of(world).data());
-  auto bytesOf = [](const std::string& path) {
+  auto bytesOf = [this](const std::string& path) {
     // The save file's writer thread may still be writing a record of a new length.
-    eng::platform::DurableFile::flushAll();
+    if (game::SaveData* data = game::SaveData::of(world)) data->flush();
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "engine/core/world.h"
-#include "engine/platform/durable_file.h"
 #include "game/common/hub.h"
 #include "game/followers/minion_behaviour.h"
 #include "game/followers/minions_data.h"
@@ -71,10 +70,10 @@ game::PlayerData savedValues(const eng::World& world) {
   return d;
 }
 
-std::string readSave(const std::string& path, game::PlayerData& out) {
+std::string readSave(const eng::World& world, const std::string& path, game::PlayerData& out) {
   // A record of a new length is renamed into place by the save's writer thread: what was
   // written so far is waited for, as a reader in another process would see it a moment later.
-  eng::platform::DurableFile::flushAll();
+  if (game::SaveData* data = game::SaveData::of(world)) data->flush();
   std::ifstream in(path, std::ios::binary);
   if (!in) return "cannot open " + path;
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),

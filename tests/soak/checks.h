@@ -34,8 +34,9 @@ class DiamondWatch {
 // The world's game data's six saved values as they stand now.
 game::PlayerData savedValues(const eng::World& world);
 
-// Reads and decodes the save file at `path`; "" when it is whole, else the reason.
-std::string readSave(const std::string& path, game::PlayerData& out);
+// Reads and decodes the save file at `path`, once the world's game data has flushed what it
+// wrote; "" when it is whole, else the reason.
+std::string readSave(const eng::World& world, const std::string& path, game::PlayerData& out);
 
 // Whether two records hold the same six values (floats compared by bits, absent text as empty).
 bool sameValues(const game::PlayerData& a, const game::PlayerData& b);

@@ -123,7 +123,7 @@ void Driver::stopApp() {
 void Driver::restartApp() {
   ++counts_["appRestarts"];
   game::PlayerData onDisk;
-  const std::string unreadable = readSave(savePath_, onDisk);
+  const std::string unreadable = readSave(*world_, savePath_, onDisk);
   if (!unreadable.empty()) fail("save", "before a restart: " + unreadable);
   if (haveValues_ && !withinOneFrame(onDisk, prevValues_, lastValues_))
     fail("save", "before a restart the save file holds " + describe(onDisk) + ", the game " +
@@ -428,7 +428,7 @@ void Driver::check() {
     recheckSave_ = false;
     ++counts_["saveReads"];
     game::PlayerData onDisk;
-    if (const std::string bad = readSave(savePath_, onDisk); !bad.empty()) {
+    if (const std::string bad = readSave(*world_, savePath_, onDisk); !bad.empty()) {
       fail("save", bad);
     } else if (!sameValues(onDisk, lastValues_)) {
       // The game data writes in its frame hook: what changes later in the frame (the level

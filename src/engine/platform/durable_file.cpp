@@ -22,39 +22,15 @@ constexpr bool kWriterThread = false;
 constexpr bool kWriterThread = true;
 #endif
 
-struct Registry {
-  std::mutex mutex;
-  std::vector<DurableFile*> files;
-};
-Registry& registry() {
-  static Registry r;
-  return r;
-}
-
 }  // namespace
-
-void DurableFile::flushAll() {
-  Registry& r = registry();
-  const std::lock_guard lock(r.mutex);
-  for (DurableFile* f : r.files) f->flush();
-}
 
 DurableFile::DurableFile(std::string path)
     : path_(std::move(path)),
       tempPath_(path_ + ".tmp"),
       bakPath_(path_ + ".bak"),
-      bakTempPath_(bakPath_ + ".tmp") {
-  Registry& r = registry();
-  const std::lock_guard lock(r.mutex);
-  r.files.push_back(this);
-}
+      bakTempPath_(bakPath_ + ".tmp") {}
 
 DurableFile::~DurableFile() {
-  {
-    Registry& r = registry();
-    const std::lock_guard lock(r.mutex);
-    r.files.erase(std::find(r.files.begin(), r.files.end(), this));
-  }
   flush();
   {
     const std::lock_guard lock(mutex_);

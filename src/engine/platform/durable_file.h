@@ -27,10 +27,6 @@ namespace eng::platform {
 // run within write().
 class DurableFile {
  public:
-  // Waits until every DurableFile alive has its latest bytes on the storage (tests and checks
-  // that read the files from outside; the app at exit).
-  static void flushAll();
-
   static constexpr std::chrono::milliseconds kSyncDelay{200};
 
   explicit DurableFile(std::string path);

@@ -59,6 +59,8 @@ void SaveData::onEnable() {
   eng::platform::Prefs::of(world());
 }
 
+bool SaveData::flush() { return !file_ || file_->flush(); }
+
 void SaveData::onFrame() {
   if (world().activeSceneName() != "GamePlay")
     if (eng::AudioSource* m = music()) m->stop();

@@ -38,6 +38,10 @@ class SaveData final : public eng::Component {
   // The music source on the game data object, or null.
   eng::AudioSource* music() const;
 
+  // Waits until what was written is on the storage (checks that read the save file from
+  // outside); false when the latest write is not in the file.
+  bool flush();
+
   SaveData();
   ~SaveData() override;
   void onCreate() override;

@@ -8,7 +8,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/platform/data_dir.h"
-#include "engine/platform/durable_file.h"
 #include "engine/platform/temp_dir.h"
 #include "game/play/game_master.h"
 #include "game/play/play_fixture.h"
@@ -54,7 +53,7 @@ struct GameDataTest : ::testing::Test {
     return n;
   }
   game::PlayerData fileValues() {
-    eng::platform::DurableFile::flushAll();
+    if (SaveData* data = SaveData::of(world)) data->flush();
     game::PlayerData d;
     EXPECT_EQ(game::SaveFile(dir.path()).read(d).outcome, game::SaveRead::Loaded);
     return d;
