@@ -113,6 +113,7 @@ Mat3 SceneObject::worldRotation() const {
 void SceneObject::moved() {
   movedAt_ = ++world_->core().transformClock_;
   world_->core().noteChange();
+  if (reportMoves_) world_->core().reportMove(*this);
 }
 
 bool SceneObject::unchangedSince(std::uint64_t stamp) const {

@@ -83,6 +83,10 @@ class SceneObject : public Lifetime {
   // No object from this one up to its root has moved or changed parent since the world's
   // transform clock read `stamp` (World::transformClock).
   bool unchangedSince(std::uint64_t stamp) const;
+  // While set, the world's systems hear of every change of this object's own transform or
+  // parent (System::objectMoved), so that what they keep about it need not be checked each frame.
+  void setReportMoves(bool v) { reportMoves_ = v; }
+  bool reportsMoves() const { return reportMoves_; }
   Vec3 inverseTransformPoint(Vec3 world) const;
 
   // Components.
@@ -156,6 +160,7 @@ class SceneObject : public Lifetime {
   bool outliveLoads_ = false;
   bool destroyed_ = false;  // marked for destruction: no further hooks run
   bool hooksLive_ = false;  // the world has run creation hooks for this object
+  bool reportMoves_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{}, localScale_{1, 1, 1}, localEuler_{};

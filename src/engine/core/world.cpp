@@ -82,6 +82,7 @@ SceneObject* WorldCore::reuse(const Template& t) {
   o.outliveLoads_ = proto.outliveLoads_;
   o.destroyed_ = false;
   o.hooksLive_ = false;
+  o.reportMoves_ = false;
   o.parent_ = nullptr;
   o.localPosition_ = proto.localPosition_;
   o.localScale_ = proto.localScale_;

@@ -45,6 +45,9 @@ class System {
   virtual void render(World&) {}
   // Called before an object's components are released.
   virtual void objectDestroyed(SceneObject&) {}
+  // The transform or parent of an object that reports its moves changed
+  // (SceneObject::setReportMoves).
+  virtual void objectMoved(SceneObject&) {}
   virtual void sceneLoaded(World&) {}
 };
 

@@ -31,14 +31,14 @@ bool UiRect::parentFrame(Frame& f) const {
   Vec2 size{0, 0}, pivotOf{0.5f, 0.5f};
   if (const UiRect* r = p->find<UiRect>()) {
     size = r->size();
-    pivotOf = r->pivot;
+    pivotOf = r->pivot_;
   } else if (const Canvas* c = p->find<Canvas>()) {
     size = c->size();
   } else {
     return false;
   }
   f = {mul(pivotOf, size) * -1.0f, size};
-  if (!safeArea || camera()) return true;
+  if (!safeArea_ || camera()) return true;
   const UiSystem* ui = UiSystem::of(object().world());
   if (!ui) return true;
   // The usable area in the parent's local space (screen canvases: world units are pixels).
@@ -57,15 +57,15 @@ bool UiRect::parentFrame(Frame& f) const {
 Vec2 UiRect::size() const {
   Frame f;
   parentFrame(f);
-  return sizeDelta + mul(anchorMax - anchorMin, f.size);
+  return sizeDelta_ + mul(anchorMax_ - anchorMin_, f.size);
 }
 
-Vec2 UiRect::localMin() const { return mul(pivot, size()) * -1.0f; }
+Vec2 UiRect::localMin() const { return mul(pivot_, size()) * -1.0f; }
 
-Vec2 UiRect::localMax() const { return mul(Vec2{1 - pivot.x, 1 - pivot.y}, size()); }
+Vec2 UiRect::localMax() const { return mul(Vec2{1 - pivot_.x, 1 - pivot_.y}, size()); }
 
 Vec2 UiRect::anchorReference(const Frame& f) const {
-  const Vec2 a = anchorMin + mul(anchorMax - anchorMin, pivot);
+  const Vec2 a = anchorMin_ + mul(anchorMax_ - anchorMin_, pivot_);
   return f.min + mul(a, f.size);
 }
 
@@ -126,7 +126,7 @@ bool UiRect::placedByCanvas() const {
 
 void UiRect::remember(const Frame& f) {
   const Vec3 lp = object().localPosition();
-  placed_ = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, f, {lp.x, lp.y}};
+  placed_ = {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_, f, {lp.x, lp.y}};
   placedValid_ = true;
 }
 
@@ -134,9 +134,9 @@ void UiRect::layout() {
   Frame f;
   parentFrame(f);
   if (!placedByCanvas()) {
-    const Vec2 p = anchorReference(f) + anchoredPosition;
+    const Vec2 p = anchorReference(f) + anchoredPosition_;
     object().setLocalPosition({p.x, p.y, object().localPosition().z});
-    if (fitInside) fit(f);
+    if (fitInside_) fit(f);
   }
   remember(f);
 }
@@ -144,7 +144,7 @@ void UiRect::layout() {
 void UiRect::adoptPosition() {
   Frame f;
   parentFrame(f);
-  if (!placedByCanvas()) anchoredPosition = object().localPosition().xy() - anchorReference(f);
+  if (!placedByCanvas()) anchoredPosition_ = object().localPosition().xy() - anchorReference(f);
   remember(f);
 }
 
@@ -195,7 +195,13 @@ void UiRect::fit(const Frame& f) {
   if (k.x != s || k.y != s) object().setLocalScale({s, s, k.z});
 }
 
-void UiRect::sync() {
+bool UiRect::sync() {
+  const Vec3 lp = object().localPosition(), ls = object().localScale();
+  place();
+  return object().localPosition() != lp || object().localScale() != ls;
+}
+
+void UiRect::place() {
   if (placedByCanvas()) {
     // The canvas owns this object's place; only the fields it wrote are recorded.
     if (!placedValid_) remember({});
@@ -217,11 +223,15 @@ void UiRect::sync() {
     return;
   }
   const Placement& p = placed_;
-  if (p.anchorMin != anchorMin || p.anchorMax != anchorMax || p.pivot != pivot ||
-      p.anchoredPosition != anchoredPosition || p.sizeDelta != sizeDelta || p.frame != f)
+  if (p.anchorMin != anchorMin_ || p.anchorMax != anchorMax_ || p.pivot != pivot_ ||
+      p.anchoredPosition != anchoredPosition_ || p.sizeDelta != sizeDelta_ || p.frame != f)
     layout();
-  else if (fitInside)
+  else if (fitInside_)
     layout();  // what lies below may have grown or shrunk: placed and fitted again
+}
+
+void UiRect::markChanged() {
+  if (UiSystem* ui = UiSystem::of(object().world())) ui->markChanged(object());
 }
 
 void UiRect::onCreate() {
@@ -230,10 +240,11 @@ void UiRect::onCreate() {
 
 void UiRect::setPivotKeepPlace(Vec2 p) {
   const Vec2 s = size();
-  const Vec3 w = object().transformPoint({(p.x - pivot.x) * s.x, (p.y - pivot.y) * s.y, 0});
-  pivot = p;
+  const Vec3 w = object().transformPoint({(p.x - pivot_.x) * s.x, (p.y - pivot_.y) * s.y, 0});
+  pivot_ = p;
   object().setPosition({w.x, w.y, object().position().z});
   adoptPosition();
+  markChanged();  // the frames of the rectangles below moved with the pivot
 }
 
 void UiRect::setAnchorsKeepPlace(Vec2 min, Vec2 max) {
@@ -241,10 +252,11 @@ void UiRect::setAnchorsKeepPlace(Vec2 min, Vec2 max) {
   Frame f;
   parentFrame(f);
   const Vec2 s = size();
-  anchorMin = min;
-  anchorMax = max;
-  sizeDelta = s - mul(anchorMax - anchorMin, f.size);
+  anchorMin_ = min;
+  anchorMax_ = max;
+  sizeDelta_ = s - mul(anchorMax_ - anchorMin_, f.size);
   adoptPosition();
+  markChanged();
 }
 
 // ---- Canvas ----
@@ -282,9 +294,10 @@ void Canvas::place() {
   if (!overScreen() || !isRoot()) return;
   SceneObject& o = object();
   if (UiRect* r = o.find<UiRect>()) {
-    r->anchorMin = r->anchorMax = r->pivot = {0.5f, 0.5f};
-    r->anchoredPosition = {0, 0};
-    r->sizeDelta = size();
+    r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r->setPivot({0.5f, 0.5f});
+    r->setAnchoredPosition({0, 0});
+    r->setSizeDelta(size());
   }
   const Vec3 ps = o.parent() ? o.parent()->lossyScale() : Vec3{1, 1, 1};
   const Vec3 want{ps.x != 0 ? scale_ / ps.x : scale_, ps.y != 0 ? scale_ / ps.y : scale_, 1};

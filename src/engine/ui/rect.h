@@ -17,19 +17,34 @@ class UiRect final : public Component {
  public:
   static constexpr const char* kTypeName = "UiRect";
   static void describe(TypeBuilder<UiRect>& t);
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition{0, 0};
-  Vec2 sizeDelta{100, 100};
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 anchoredPosition() const { return anchoredPosition_; }
+  Vec2 sizeDelta() const { return sizeDelta_; }
   // On a screen canvas: anchor against the part of the parent's rectangle that lies inside the
   // screen's usable area (UiSystem::usableArea), so banners and notches never cover the element.
-  bool safeArea = false;
+  bool safeArea() const { return safeArea_; }
   // Shrink the object's scale (never above 1) until the rectangle and those below it fit inside
   // the parent's rectangle (its usable part with `safeArea`), less kFitMargin on every side, and
   // move it as little as it takes to lie inside.
-  bool fitInside = false;
+  bool fitInside() const { return fitInside_; }
   static constexpr float kFitMargin = 16;
+  // Each setter that changes a value has the rectangle and those below it laid out again at the
+  // next layout pass (docs/ui.md: only what changed is laid out).
+  void setAnchorMin(Vec2 v) { set(anchorMin_, v); }
+  void setAnchorMax(Vec2 v) { set(anchorMax_, v); }
+  void setAnchors(Vec2 min, Vec2 max) {
+    set(anchorMin_, min);
+    set(anchorMax_, max);
+  }
+  void setPivot(Vec2 v) { set(pivot_, v); }
+  void setAnchoredPosition(Vec2 v) { set(anchoredPosition_, v); }
+  void setSizeDelta(Vec2 v) { set(sizeDelta_, v); }
+  void setSafeArea(bool v) { set(safeArea_, v); }
+  void setFitInside(bool v) { set(fitInside_, v); }
+  // Has the next layout pass lay out this rectangle and those below it.
+  void markChanged();
 
   // Size in the canvas's own units (sizeDelta plus the anchors' spread of the parent).
   Vec2 size() const;
@@ -50,8 +65,9 @@ class UiRect final : public Component {
   // anchoredPosition from the object's current position (what a layout pass does after the
   // position was written directly).
   void adoptPosition();
-  // One layout pass over this rectangle: see the placement rule above.
-  void sync();
+  // One layout pass over this rectangle: see the placement rule above. True when it moved or
+  // scaled the object.
+  bool sync();
   // The nearest canvas at or above this object, or null.
   Canvas* canvas() const;
   // The camera that shows this rectangle's canvas: null for canvases drawn over the screen.
@@ -76,8 +92,22 @@ class UiRect final : public Component {
   // The point anchoredPosition is measured from, in the parent's local space.
   Vec2 anchorReference(const Frame& f) const;
   bool placedByCanvas() const;
+  void place();
   void remember(const Frame& f);
   void fit(const Frame& f);
+  template <class T>
+  void set(T& field, T v) {
+    if (field == v) return;
+    field = v;
+    markChanged();
+  }
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{0, 0};
+  Vec2 sizeDelta_{100, 100};
+  bool safeArea_ = false;
+  bool fitInside_ = false;
   Placement placed_{};
   bool placedValid_ = false;
 };

@@ -9,13 +9,19 @@
 namespace eng {
 
 void UiRect::describe(TypeBuilder<UiRect>& t) {
-  t.field("anchorMin", &UiRect::anchorMin)
-      .field("anchorMax", &UiRect::anchorMax)
-      .field("pivot", &UiRect::pivot)
-      .field("anchoredPosition", &UiRect::anchoredPosition)
-      .field("sizeDelta", &UiRect::sizeDelta)
-      .field("safeArea", &UiRect::safeArea)
-      .field("fitInside", &UiRect::fitInside);
+  t.field("anchorMin", &UiRect::anchorMin_)
+      .field("anchorMax", &UiRect::anchorMax_)
+      .field("pivot", &UiRect::pivot_)
+      .field("anchoredPosition", &UiRect::anchoredPosition_)
+      .field("sizeDelta", &UiRect::sizeDelta_)
+      .field("safeArea", &UiRect::safeArea_)
+      .field("fitInside", &UiRect::fitInside_);
+  // A field set by name (the inspector, a probe) goes round the setters: laid out again too.
+  for (FieldInfo& f : t.info().fields)
+    f.read = [read = f.read](Component& c, const nlohmann::json& j, FieldReader& r) {
+      read(c, j, r);
+      static_cast<UiRect&>(c).markChanged();
+    };
 }
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {

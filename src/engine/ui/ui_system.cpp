@@ -107,37 +107,152 @@ void UiSystem::updateUsableArea(World* w) {
   usable_ = r;
 }
 
-void UiSystem::layout(World& w) {
-  updateUsableArea(&w);
+void UiSystem::findTops(World& w) {
   // Only trees that hold UI (or a camera, which frames the usable area) need the walk: the
   // top-most objects with a rectangle, a canvas or a camera are found again only after the
   // trees change.
-  if (uiTopsAt_ != w.structureClock() || !uiTopsKnown_) {
-    uiTops_.clear();
-    auto find = [this](SceneObject& o) {
-      if (!o.find<Canvas>() && !o.find<UiRect>() && !o.find<Camera>()) return true;
-      uiTops_.emplace_back(&o);
-      return false;
-    };
-    for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], find);
-    uiTopsAt_ = w.structureClock();
-    uiTopsKnown_ = true;
-  }
+  uiTops_.clear();
+  auto find = [this](SceneObject& o) {
+    if (!o.find<Canvas>() && !o.find<UiRect>() && !o.find<Camera>()) return true;
+    uiTops_.emplace_back(&o);
+    return false;
+  };
+  for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], find);
+  uiTopsAt_ = w.structureClock();
+  uiTopsKnown_ = true;
+}
+
+void UiSystem::layout(World& w) {
+  updateUsableArea(&w);
+  const bool treesChanged = uiTopsAt_ != w.structureClock() || !uiTopsKnown_;
+  if (treesChanged) findTops(w);
+  // What this pass lays out; marks made while it runs are its own and left out, refits for
+  // the next pass are queued as it goes.
+  working_.swap(queued_);
+  queued_.clear();
+  inPass_ = true;
+  if (treesChanged || layoutAll_ || usable_ != laidOutArea_ || screen_ != laidOutScreen_)
+    layoutAll(w);
+  else
+    layoutChanged();
+  inPass_ = false;
+  working_.clear();
+  fitted_.clear();
+  below_.clear();
+}
+
+void UiSystem::layoutAll(World&) {
+  layoutAll_ = false;
+  laidOutArea_ = usable_;
+  laidOutScreen_ = screen_;
+  rootCanvases_.clear();
   auto visit = [this](SceneObject& o) {
     Canvas* c = o.find<Canvas>();
-    if (c && c->isRoot() && c->overScreen()) {
-      if (c->screenSize() != screen_)
-        c->setScreenSize(screen_);
-      else
-        c->place();
-    }
-    if (UiRect* r = o.find<UiRect>()) r->sync();
+    UiRect* r = o.find<UiRect>();
+    // Moves of the objects of UI trees are heard of, so that a pass need not look for them.
+    if (c || r || (o.parent() && o.parent()->reportsMoves())) o.setReportMoves(true);
+    if (c && c->isRoot()) rootCanvases_.push_back({Ref<Canvas>(c), c->overScreen()});
+    layoutOne(o);
     if (Camera* cam = o.find<Camera>()) cam->setUsableArea(usable_, screen_);
     return true;
   };
   for (std::size_t i = 0; i < uiTops_.size(); ++i)
     if (SceneObject* top = uiTops_[i].get()) walk(*top, visit);
 }
+
+void UiSystem::layoutChanged() {
+  // Root canvases follow the screen and their own fields: a change re-lays out their tree.
+  for (RootCanvas& rc : rootCanvases_) {
+    Canvas* c = rc.canvas.get();
+    if (!c || c->object().destroyed()) continue;
+    const bool flipped = c->overScreen() != rc.overScreen;
+    rc.overScreen = c->overScreen();
+    if (placeCanvas(*c) || flipped) layoutBelow(c->object());
+  }
+  for (const Ref<SceneObject>& ref : working_) {
+    SceneObject* o = ref.get();
+    if (!o || o->destroyed()) continue;
+    // Left to a marked object above it, or already laid out with one.
+    bool covered = false;
+    for (const SceneObject* p = o; p && !covered; p = p->parent()) {
+      covered = std::find(below_.begin(), below_.end(), p) != below_.end();
+      if (p != o)
+        covered = covered || std::any_of(working_.begin(), working_.end(),
+                                         [p](const Ref<SceneObject>& q) { return q.get() == p; });
+    }
+    if (covered) continue;
+    // A full pass lays out the fitting rectangles above an object before it, seeing what lies
+    // below them as the last pass left it; so does this one, top-most first.
+    std::size_t from = fitted_.size();
+    for (SceneObject* p = o->parent(); p; p = p->parent())
+      if (const UiRect* r = p->find<UiRect>();
+          r && r->fitInside() && std::find(fitted_.begin(), fitted_.end(), p) == fitted_.end())
+        fitted_.push_back(p);
+    std::reverse(fitted_.begin() + static_cast<std::ptrdiff_t>(from), fitted_.end());
+    SceneObject* moved = nullptr;
+    for (; from < fitted_.size(); ++from) {
+      SceneObject& f = *fitted_[from];
+      const Vec3 lp = f.localPosition(), ls = f.localScale();
+      layoutOne(f);
+      if (!moved && (f.localPosition() != lp || f.localScale() != ls)) moved = &f;
+    }
+    // A fitting rectangle that moved or scaled moves the frames of everything below it.
+    layoutBelow(moved ? *moved : *o);
+  }
+}
+
+bool UiSystem::placeCanvas(Canvas& c) {
+  if (!c.overScreen() || !c.isRoot()) return false;
+  SceneObject& o = c.object();
+  const UiRect* r = o.find<UiRect>();
+  const Vec3 lp = o.localPosition(), ls = o.localScale();
+  const Vec2 size = r ? r->sizeDelta() : Vec2{0, 0};
+  const float scale = c.scaleFactor();
+  if (c.screenSize() != screen_)
+    c.setScreenSize(screen_);
+  else
+    c.place();
+  return o.localPosition() != lp || o.localScale() != ls || scale != c.scaleFactor() ||
+         (r && r->sizeDelta() != size);
+}
+
+void UiSystem::layoutBelow(SceneObject& o) {
+  below_.push_back(&o);
+  auto visit = [this](SceneObject& x) {
+    layoutOne(x);
+    return true;
+  };
+  walk(o, visit);
+}
+
+void UiSystem::layoutOne(SceneObject& o) {
+  ++laidOut_;
+  if (Canvas* c = o.find<Canvas>()) placeCanvas(*c);
+  if (UiRect* r = o.find<UiRect>(); r && r->sync()) refitAbove(o);
+}
+
+void UiSystem::refitAbove(const SceneObject& o) {
+  for (SceneObject* p = o.parent(); p; p = p->parent())
+    if (const UiRect* r = p->find<UiRect>(); r && r->fitInside()) queue(*p);
+}
+
+void UiSystem::queue(SceneObject& o) {
+  if (layoutAll_) return;
+  for (const Ref<SceneObject>& q : queued_)
+    if (q.get() == &o) return;
+  if (queued_.size() >= kMaxQueued) {
+    layoutAll_ = true;
+    queued_.clear();
+    return;
+  }
+  queued_.emplace_back(&o);
+}
+
+void UiSystem::markChanged(SceneObject& o) {
+  if (!inPass_) queue(o);
+}
+
+void UiSystem::objectMoved(SceneObject& o) { markChanged(o); }
 
 void UiSystem::beginFrame(World& w) {
   const Input* in = Input::of(w);
@@ -170,7 +285,14 @@ SceneObject* UiSystem::hitTest(World& w, Vec2 screen) const {
     }
     return true;
   };
-  for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], collect);
+  // Canvases lie at or below the tops of the UI trees, found in tree order as the roots are; a
+  // tree changed since the last pass is searched from the roots.
+  if (uiTopsKnown_ && uiTopsAt_ == w.structureClock()) {
+    for (const Ref<SceneObject>& top : uiTops_)
+      if (SceneObject* t = top.get()) walk(*t, collect);
+  } else {
+    for (std::size_t i = 0; i < w.roots().size(); ++i) walk(*w.roots()[i], collect);
+  }
   // The order canvases are drawn in: sortOrder, then creation. Creation orders differ, so a
   // plain sort gives that order without the buffer a stable sort would allocate.
   std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {

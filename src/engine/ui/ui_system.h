@@ -33,6 +33,7 @@ class UiSystem : public System {
   void beginFrame(World& w) override;  // screen size, layout, pointers
   void lateFrame(World& w) override;   // layout again before drawing
   void sceneLoaded(World& w) override;
+  void objectMoved(SceneObject& o) override;
 
   // Screen size in pixels: Input's when installed, else the last one set here.
   Vec2 screenSize() const { return screen_; }
@@ -52,8 +53,18 @@ class UiSystem : public System {
   const TurnPromptCopy& turnPrompt() const { return turnPrompt_; }
   void setTurnPrompt(TurnPromptCopy copy) { turnPrompt_ = std::move(copy); }
 
-  // One layout pass over every rectangle of the world (docs/ui.md).
+  // One layout pass (docs/ui.md): every rectangle of the world after the object trees, the
+  // screen or its usable area changed; otherwise only the rectangles marked since the last pass
+  // and those below them.
   void layout(World& w);
+  // Has the next pass lay out `o`'s rectangle and those below it (UiRect's setters, moves of UI
+  // objects). Marks made by a pass itself are left out: the pass follows its own changes.
+  void markChanged(SceneObject& o);
+  // Has the next pass lay out every rectangle, as after the trees changed.
+  void relayoutAll() { layoutAll_ = true; }
+  // Scene objects laid out by every pass so far (a pass over nothing adds none), for tests and
+  // benchmarks.
+  std::size_t laidOut() const { return laidOut_; }
   // Routes one pointer happening (beginFrame does this for Input's samples).
   void route(World& w, const PointerSample& s);
   // The top-most raycast target under a screen point, or null.
@@ -75,6 +86,17 @@ class UiSystem : public System {
   template <class Fn>
   void deliverToCopy(const std::vector<Ref<Component>>& handlers, Fn fn);
   void updateUsableArea(World* w);
+  void findTops(World& w);
+  void layoutAll(World& w);
+  void layoutChanged();
+  // Places a root screen canvas for the screen; true when that changed its object or rectangle.
+  bool placeCanvas(Canvas& c);
+  // Lays out `o` and every object below it, in tree order.
+  void layoutBelow(SceneObject& o);
+  void layoutOne(SceneObject& o);
+  // A rectangle that fits what lies below it sees a change below only at the next pass.
+  void refitAbove(const SceneObject& o);
+  void queue(SceneObject& o);
   Vec2 screen_{1280, 720};
   Insets insets_{};
   TurnPromptCopy turnPrompt_;
@@ -91,6 +113,24 @@ class UiSystem : public System {
   std::vector<Ref<SceneObject>> uiTops_;
   std::uint64_t uiTopsAt_ = 0;
   bool uiTopsKnown_ = false;
+  // The root canvases below those tops, and whether each was drawn over the screen at the last
+  // pass.
+  struct RootCanvas {
+    Ref<Canvas> canvas;
+    bool overScreen;
+  };
+  std::vector<RootCanvas> rootCanvases_;
+  // Objects to lay out at the next pass; past kMaxQueued the next pass lays out everything.
+  static constexpr std::size_t kMaxQueued = 64;
+  std::vector<Ref<SceneObject>> queued_, working_;
+  // Within one pass: the fitting rectangles laid out, the objects laid out with all below them.
+  std::vector<SceneObject*> fitted_;
+  std::vector<const SceneObject*> below_;
+  bool layoutAll_ = true;
+  bool inPass_ = false;
+  Rect laidOutArea_{};
+  Vec2 laidOutScreen_{0, 0};
+  std::size_t laidOut_ = 0;
 };
 
 // Adds the UI component types to the type registry.

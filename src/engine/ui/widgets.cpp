@@ -96,11 +96,8 @@ void Slider::onPointerUp(const PointerEvent&) {
 void Slider::onLateFrame() {
   setValue(value);
   const float t = normalizedValue();
-  if (UiRect* f = fillRect.get()) {
-    f->anchorMin.x = 0;
-    f->anchorMax.x = t;
-  }
-  if (UiRect* h = handleRect.get()) h->anchorMin.x = h->anchorMax.x = t;
+  if (UiRect* f = fillRect.get()) f->setAnchors({0, f->anchorMin().y}, {t, f->anchorMax().y});
+  if (UiRect* h = handleRect.get()) h->setAnchors({t, h->anchorMin().y}, {t, h->anchorMax().y});
 }
 
 }  // namespace eng

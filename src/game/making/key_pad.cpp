@@ -124,17 +124,17 @@ void KeyPad::build() {
     for (const Key& k : all[r]) {
       eng::SceneObject& o = world().create("Key", &object());
       auto& rect = o.add<eng::UiRect>();
-      rect.anchorMin = rect.anchorMax = {0, 1};
-      rect.pivot = {0, 1};
-      rect.anchoredPosition = {(k.x0 + kGap) * size.x, -static_cast<float>(r) * rowHeight - 4};
-      rect.sizeDelta = {(k.x1 - k.x0 - 2 * kGap) * size.x, rowHeight - 8};
+      rect.setAnchors({0, 1}, {0, 1});
+      rect.setPivot({0, 1});
+      rect.setAnchoredPosition({(k.x0 + kGap) * size.x, -static_cast<float>(r) * rowHeight - 4});
+      rect.setSizeDelta({(k.x1 - k.x0 - 2 * kGap) * size.x, rowHeight - 8});
       auto& face = o.add<eng::Image>();
       face.sprite = keyFace;
       face.raycastTarget = false;  // presses go to the pad, which knows the keys
       faces_.emplace_back(&face);
       eng::SceneObject& l = world().create("Label", &o);
       auto& lr = l.add<eng::UiRect>();
-      lr.sizeDelta = {rect.sizeDelta.x - 8, rect.sizeDelta.y - 8};
+      lr.setSizeDelta(rect.sizeDelta() - eng::Vec2{8, 8});
       auto& text = l.add<eng::Text>();
       text.fontSize = 34;
       text.text = k.label;

@@ -9,7 +9,7 @@ void CompactPanel::onLateFrame() {
   const eng::SceneObject* w = watch.get();
   if (!r) return;
   const float h = w && w->activeSelf() ? fullHeight : compactHeight;
-  if (h > 0 && r->sizeDelta.y != h) r->sizeDelta.y = h;
+  if (h > 0) r->setSizeDelta({r->sizeDelta().x, h});
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ void ControlSettingsView::onEnable() {
   if (!authored_) {
     auto take = [](const eng::UiRect* r, Authored& a) {
       if (!r) return;
-      a = {r->anchorMin, r->pivot, r->anchoredPosition, r->sizeDelta, 1};
+      a = {r->anchorMin(), r->pivot(), r->anchoredPosition(), r->sizeDelta(), 1};
       if (const eng::Image* img = r->object().find<eng::Image>()) a.alpha = img->color.a;
     };
     take(previewJoystick.get(), joystick_);
@@ -78,10 +78,10 @@ void ControlSettingsView::showPreview() {
     if (!r) return;
     const bool swap = settings_.leftHanded;
     const float ax = swap ? 1 - a.anchor.x : a.anchor.x;
-    r->anchorMin = r->anchorMax = {ax, a.anchor.y};
-    r->pivot = {swap ? 1 - a.pivot.x : a.pivot.x, a.pivot.y};
-    r->anchoredPosition = {swap ? -a.position.x : a.position.x, a.position.y};
-    r->sizeDelta = a.size * settings_.scale();
+    r->setAnchors({ax, a.anchor.y}, {ax, a.anchor.y});
+    r->setPivot({swap ? 1 - a.pivot.x : a.pivot.x, a.pivot.y});
+    r->setAnchoredPosition({swap ? -a.position.x : a.position.x, a.position.y});
+    r->setSizeDelta(a.size * settings_.scale());
     if (eng::Image* img = r->object().find<eng::Image>())
       img->color.a = a.alpha * settings_.alpha();
   };

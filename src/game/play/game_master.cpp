@@ -192,8 +192,9 @@ void GameMaster::rewardWidgetMotion() {
   }
   if (eng::UiRect* mask = multMask.get()) {
     const float width = mask->size().x;
-    const float spread = width - mask->sizeDelta.x;  // what the anchors add
-    mask->sizeDelta.x = eng::approach(width, hideMult ? 0.0f : 600.0f, dt, 15) - spread;
+    const float spread = width - mask->sizeDelta().x;  // what the anchors add
+    mask->setSizeDelta(
+        {eng::approach(width, hideMult ? 0.0f : 600.0f, dt, 15) - spread, mask->sizeDelta().y});
   }
 }
 

@@ -34,9 +34,8 @@ void LeftJoystick::setUp() {
   for (int i = 0; i < 4; ++i) fourCornersArray[i] = corners[i];
   bgImageStartPosition = fourCornersArray[3].xy();
   // Pivot on the bottom-right corner, anchored to the parent's bottom-left corner, in place.
-  rect->pivot = {1, 0};
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {0, 0};
+  rect->setPivot({1, 0});
+  rect->setAnchors({0, 0}, {0, 0});
   object().setPosition({bgImageStartPosition.x, bgImageStartPosition.y, 0});
 }
 
@@ -108,7 +107,7 @@ void LeftJoystick::release() {
   inputVector = {0, 0, 0};
   if (joystickKnobImage)
     if (auto* knobRect = joystickKnobImage->object().find<eng::UiRect>())
-      knobRect->anchoredPosition = {0, 0};
+      knobRect->setAnchoredPosition({0, 0});
 }
 
 void LeftJoystick::steer(Vec2 input) {
@@ -123,8 +122,8 @@ void LeftJoystick::placeKnob(Vec2 size) {
   eng::UiRect* knobRect = joystickKnobImage->object().find<eng::UiRect>();
   if (!knobRect) return;
   const float distance = static_cast<float>(joystickHandleDistance);
-  knobRect->anchoredPosition = {inputVector.x * size.x / distance,
-                                inputVector.y * size.y / distance};
+  knobRect->setAnchoredPosition(
+      {inputVector.x * size.x / distance, inputVector.y * size.y / distance});
 }
 
 void LeftJoystick::onFrame() {
@@ -132,12 +131,14 @@ void LeftJoystick::onFrame() {
   if (!display) return;
   const float x = inputVector.x, y = inputVector.y;
   // Later rules override earlier ones; when none applies the display stays where it is.
-  if (x < -0.3f) display->anchoredPosition = {posLeft, 0};
-  if (x > 0.3f) display->anchoredPosition = {posRight, 0};
-  if (x >= -0.3f && x < 0) display->anchoredPosition = {posLeft * 0.5f, 0};
-  if (x > 0 && x <= 0.3f) display->anchoredPosition = {posRight * 0.5f, 0};
-  if (y < -0.8f) display->anchoredPosition = {0, posDown};
-  if (x == 0 && y == 0) display->anchoredPosition = {0, 0};
+  Vec2 at = display->anchoredPosition();
+  if (x < -0.3f) at = {posLeft, 0};
+  if (x > 0.3f) at = {posRight, 0};
+  if (x >= -0.3f && x < 0) at = {posLeft * 0.5f, 0};
+  if (x > 0 && x <= 0.3f) at = {posRight * 0.5f, 0};
+  if (y < -0.8f) at = {0, posDown};
+  if (x == 0 && y == 0) at = {0, 0};
+  display->setAnchoredPosition(at);
 }
 
 }  // namespace game

@@ -51,16 +51,16 @@ void placeOn(eng::SceneObject& o, const Box& b) {
   if (!r) return;
   const Vec3 s = o.lossyScale();
   if (s.x == 0 || s.y == 0) return;
-  r->pivot = {0, 0};
-  r->sizeDelta = {b.width() / std::fabs(s.x), b.height() / std::fabs(s.y)};
+  r->setPivot({0, 0});
+  r->setSizeDelta({b.width() / std::fabs(s.x), b.height() / std::fabs(s.y)});
   o.setPosition({b.x0, b.y0, o.position().z});
 }
 
 void mirror(eng::UiRect& r) {
-  r.anchorMin.x = 1 - r.anchorMin.x;
-  r.anchorMax.x = 1 - r.anchorMax.x;
-  r.pivot.x = 1 - r.pivot.x;
-  r.anchoredPosition.x = -r.anchoredPosition.x;
+  const Vec2 lo = r.anchorMin(), hi = r.anchorMax(), p = r.pivot(), at = r.anchoredPosition();
+  r.setAnchors({1 - lo.x, lo.y}, {1 - hi.x, hi.y});
+  r.setPivot({1 - p.x, p.y});
+  r.setAnchoredPosition({-at.x, at.y});
 }
 
 constexpr const char* kTouchArea = "TouchArea";
@@ -76,7 +76,8 @@ void OnScreenControls::onCreate() {
 
 void OnScreenControls::remember() {
   auto authored = [](eng::UiRect* r) {
-    return Authored{r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+    return Authored{r,          r->anchorMin(),        r->anchorMax(),
+                    r->pivot(), r->anchoredPosition(), r->sizeDelta()};
   };
   eng::SceneObject* objects[2] = {joystick.get(), jumpButton.get()};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -102,14 +103,13 @@ void OnScreenControls::apply() {
   const float s = settings_.scale();
   for (Control& c : controls_) {
     if (eng::UiRect* r = c.own.rect) {
-      r->anchorMin = c.own.anchorMin;
-      r->anchorMax = c.own.anchorMax;
-      r->pivot = c.own.pivot;
-      r->anchoredPosition = c.own.anchoredPosition;
-      r->sizeDelta = c.own.sizeDelta * s;
+      r->setAnchors(c.own.anchorMin, c.own.anchorMax);
+      r->setPivot(c.own.pivot);
+      r->setAnchoredPosition(c.own.anchoredPosition);
+      r->setSizeDelta(c.own.sizeDelta * s);
       if (settings_.leftHanded) mirror(*r);
     }
-    for (const Authored& part : c.parts) part.rect->sizeDelta = part.sizeDelta * s;
+    for (const Authored& part : c.parts) part.rect->setSizeDelta(part.sizeDelta * s);
   }
   if (LeftJoystick* stick = joystick.find<LeftJoystick>()) {
     stick->posLeft = stickPlaces_.x * s;

@@ -98,8 +98,8 @@ struct RenderWorld : ::testing::Test {
   eng::SceneObject& element(eng::Canvas& c, Vec2 at, Vec2 size) {
     auto& o = world.create("Element", &c.object());
     auto& r = o.add<eng::UiRect>();
-    r.anchoredPosition = at;
-    r.sizeDelta = size;
+    r.setAnchoredPosition(at);
+    r.setSizeDelta(size);
     return o;
   }
   const eng::Capture& draw() {
@@ -239,7 +239,7 @@ TEST_F(RenderWorld, MaskClipsItsChildrenAndButtonsTintTheirImage) {
   auto& maskObj = element(c, {-80, 0}, {40, 40});  // x 60..100
   maskObj.add<eng::Mask>().showMaskGraphic = false;
   auto& child = world.create("Child", &maskObj);
-  child.add<eng::UiRect>().sizeDelta = {120, 120};
+  child.add<eng::UiRect>().setSizeDelta({120, 120});
   child.add<eng::Image>().color = {0, 1, 0, 1};
   auto& button = element(c, {80, 0}, {40, 40});
   button.add<eng::Image>().color = {1, 1, 1, 1};

@@ -182,7 +182,7 @@ TEST_F(Pointers, WorldCanvasesConvertThroughTheirCamera) {
   SceneObject& board = world.create("Board");
   board.setPosition({10, 0, 0});
   UiRect& rect = board.add<UiRect>();
-  rect.sizeDelta = {4, 2};
+  rect.setSizeDelta({4, 2});
   board.add<Canvas>().worldCamera.reset(&cam);
   board.add<Image>();
   CameraProbe& probe = board.add<CameraProbe>();

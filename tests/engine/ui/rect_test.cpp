@@ -109,13 +109,13 @@ TEST_F(Canvases, JoystickCornerPivotGivesMinusHalfWidthHalfHeightAtTheCentre) {
   Vec3 corners[4];
   r.worldCorners(corners);
   const Vec3 bottomRight = corners[3];
-  r.pivot = {1, 0};
-  r.anchorMin = r.anchorMax = {0, 0};
+  r.setPivot({1, 0});
+  r.setAnchors({0, 0}, {0, 0});
   bg.setPosition({bottomRight.x, bottomRight.y, 0});
   ui.layout(world);
 
   expectNear(bg.position(), bottomRight.xy(), "the direct write stays");
-  expectNear(r.anchoredPosition, bottomRight.xy() / 2, "anchoredPosition follows the write");
+  expectNear(r.anchoredPosition(), bottomRight.xy() / 2, "anchoredPosition follows the write");
   Vec3 after[4];
   r.worldCorners(after);
   for (int i = 0; i < 4; ++i) expectNear(after[i], corners[i].xy(), "the rect did not move");
@@ -133,7 +133,7 @@ TEST_F(Canvases, JoystickCornerPivotGivesMinusHalfWidthHalfHeightAtTheCentre) {
   bg.setPosition(bg.position() + Vec3{30, -10, 0});
   ui.layout(world);
   expectNear(bg.position(), bottomRight.xy() + Vec2{30, -10}, "dragged");
-  expectNear(r.anchoredPosition, (bottomRight.xy() + Vec2{30, -10}) / 2, "anchored after drag");
+  expectNear(r.anchoredPosition(), (bottomRight.xy() + Vec2{30, -10}) / 2, "anchored after drag");
 
   // A resized screen keeps it at the same place from the bottom-left corner, in canvas units.
   screen({1000, 500});
@@ -162,16 +162,16 @@ TEST_F(Canvases, ChildrenFollowTheirParentsWhenTheScreenResizes) {
 TEST_F(Canvases, FieldChangesMoveTheObjectAndDirectWritesWin) {
   SceneObject& o = element("Label", {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 20}});
   UiRect& r = *o.find<UiRect>();
-  r.anchoredPosition = {100, 30};
+  r.setAnchoredPosition({100, 30});
   ui.layout(world);
   expectNear(o.position(), {100, 30}, "field change moves the object");
 
   // A local position written by code (the approach of a reward label) becomes the anchoring.
   o.setLocalPosition({o.localPosition().x, o.localPosition().y + 40, 0});
-  r.anchoredPosition = {0, 0};  // same frame: the position write wins
+  r.setAnchoredPosition({0, 0});  // same frame: the position write wins
   ui.layout(world);
   expectNear(o.position(), {100, 70}, "position write kept");
-  expectNear(r.anchoredPosition, {100, 70}, "anchoredPosition derived from the write");
+  expectNear(r.anchoredPosition(), {100, 70}, "anchoredPosition derived from the write");
 
   // Nothing changed: nothing moves, also across frames.
   frame();
@@ -179,7 +179,7 @@ TEST_F(Canvases, FieldChangesMoveTheObjectAndDirectWritesWin) {
   expectNear(o.position(), {100, 70}, "stable");
 
   // A width animated through sizeDelta keeps the pivot in place.
-  r.sizeDelta.x = 600;
+  r.setSizeDelta({600, r.sizeDelta().y});
   ui.layout(world);
   EXPECT_NEAR(r.size().x, 600, 1e-4f);
   expectNear(o.position(), {100, 70}, "the pivot stays while the width grows");
@@ -197,8 +197,9 @@ TEST_F(Canvases, TreesThatGainUiLaterAreLaidOut) {
   c2.referenceResolution = {1000, 500};
   SceneObject& badge = world.create("Badge", &second);
   UiRect& r = badge.add<UiRect>();
-  r.anchorMin = r.anchorMax = r.pivot = {0, 0};
-  r.anchoredPosition = {30, 40};
+  r.setAnchors({0, 0}, {0, 0});
+  r.setPivot({0, 0});
+  r.setAnchoredPosition({30, 40});
   frame();
   expectNear(badge.position(), {30, 40}, "a canvas made under plain objects");
 
@@ -207,8 +208,9 @@ TEST_F(Canvases, TreesThatGainUiLaterAreLaidOut) {
   frame();
   loose.setParent(&canvasObject, false);
   UiRect& lr = loose.add<UiRect>();
-  lr.anchorMin = lr.anchorMax = lr.pivot = {1, 1};
-  lr.anchoredPosition = {-10, -20};
+  lr.setAnchors({1, 1}, {1, 1});
+  lr.setPivot({1, 1});
+  lr.setAnchoredPosition({-10, -20});
   frame();
   expectNear(loose.position(), {990, 480}, "an object that joined a UI tree");
 

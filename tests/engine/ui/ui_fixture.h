@@ -40,11 +40,11 @@ struct UiWorld : ::testing::Test {
                             bool image = true) {
     eng::SceneObject& o = world.create(name, parent ? parent : &canvasObject);
     auto& r = o.add<eng::UiRect>();
-    r.anchorMin = b.anchorMin;
-    r.anchorMax = b.anchorMax;
-    r.pivot = b.pivot;
-    r.anchoredPosition = b.pos;
-    r.sizeDelta = b.size;
+    r.setAnchorMin(b.anchorMin);
+    r.setAnchorMax(b.anchorMax);
+    r.setPivot(b.pivot);
+    r.setAnchoredPosition(b.pos);
+    r.setSizeDelta(b.size);
     if (image) o.add<eng::Image>();
     ui.layout(world);
     return o;

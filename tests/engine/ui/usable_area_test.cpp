@@ -85,7 +85,7 @@ TEST_F(Usable, SafeElementsKeepTheirOffsetFromTheUsableCornerAtEveryScale) {
   const Box topLeft{{0, 1}, {0, 1}, {0, 1}, {36, -30}, {200, 50}};
   SceneObject& plain = element("Plain", topLeft);
   SceneObject& safe = element("Safe", topLeft);
-  safe.find<UiRect>()->safeArea = true;
+  safe.find<UiRect>()->setSafeArea(true);
   screen({1000, 500});
   // Nothing covers the screen: both lie where they always did.
   EXPECT_EQ(screenRect(safe), screenRect(plain));
@@ -114,7 +114,8 @@ TEST_F(Usable, FitInsideShrinksAWindowUntilItFitsAndNeverGrowsIt) {
   SceneObject& ribbon =
       element("Ribbon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {300, 100}}, &panel);
   UiRect& pr = *panel.find<UiRect>();
-  pr.safeArea = pr.fitInside = true;
+  pr.setSafeArea(true);
+  pr.setFitInside(true);
   struct Case {
     Vec2 screen;
     float scale;  // the panel's own scale once fitted

@@ -130,7 +130,7 @@ struct CompletionWorld {
     addedTxt = &world.createDeferred("AddedTxt", diamondsPlus).add<eng::Text>();
     eng::SceneObject& mask = world.createDeferred("MultMask", win);
     multMask = &mask.add<eng::UiRect>();
-    multMask->sizeDelta = {0, 140};
+    multMask->setSizeDelta({0, 140});
     multTxt = &world.createDeferred("MultTxt", &mask).add<eng::Text>();
     multFill = &world.createDeferred("MultFill", &mask).add<eng::Image>();
 

@@ -83,7 +83,7 @@ TEST(Completion, NothingIsHandledBeforeThePlayerSpawns) {
   w.world.frame(0.005f);
   EXPECT_TRUE(w.gm->levelComplete);
   EXPECT_EQ(w.diamondsPlus->localPosition(), (Vec3{30, 0, 5}));
-  EXPECT_EQ(w.multMask->sizeDelta.x, 0);
+  EXPECT_EQ(w.multMask->sizeDelta().x, 0);
   w.world.frame(0.01f);
   EXPECT_FALSE(w.gm->levelComplete);
 }
@@ -114,8 +114,8 @@ TEST(RewardWidgets, LabelAndMaskApproachTheirPlacesEveryStepAndMoveBackOnceCredi
   p = eng::approach(p, {30, 122, 0}, dt, 20);
   width = eng::approach(width, 600, dt, 15);
   EXPECT_EQ(w.diamondsPlus->localPosition(), p) << "moves before the window opens";
-  EXPECT_EQ(w.multMask->sizeDelta.x, width);
-  EXPECT_EQ(w.multMask->sizeDelta.y, 140) << "the height stays";
+  EXPECT_EQ(w.multMask->sizeDelta().x, width);
+  EXPECT_EQ(w.multMask->sizeDelta().y, 140) << "the height stays";
   w.frames(300);
   EXPECT_NEAR(w.diamondsPlus->localPosition().y, 122, 1e-3);
   EXPECT_NEAR(w.multMask->size().x, 600, 1e-3);

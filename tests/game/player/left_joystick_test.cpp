@@ -41,19 +41,19 @@ struct JoystickRig {
         reference.x > 0 ? reference : input.screenSize();  // scale factor 1 by default
     handler = &world.createDeferred("JoystickHandler", &canvas);
     auto& rect = handler->add<UiRect>();
-    rect.anchorMin = rect.anchorMax = {0, 0};
-    rect.anchoredPosition = {300, 250};
-    rect.sizeDelta = {200, 200};
+    rect.setAnchors({0, 0}, {0, 0});
+    rect.setAnchoredPosition({300, 250});
+    rect.setSizeDelta({200, 200});
     if (withImage) handler->add<Image>();
     stick = &handler->add<LeftJoystick>();
     stick->posLeft = -40;
     stick->posRight = 40;
     stick->posDown = -30;
     knob = &world.createDeferred("Knob", handler);
-    knob->add<UiRect>().sizeDelta = {100, 100};
+    knob->add<UiRect>().setSizeDelta({100, 100});
     if (withKnobImage) knob->add<Image>();
     display = &world.createDeferred("Direction", handler);
-    display->add<UiRect>().sizeDelta = {20, 20};
+    display->add<UiRect>().setSizeDelta({20, 20});
     stick->joystickKnobDisplay.reset(display->find<UiRect>());
     world.activateTree(canvas);
     world.frame(0.02f);  // set-up
@@ -66,8 +66,8 @@ struct JoystickRig {
   void press(Vec2 at) { pointer(PointerSample::Down, at); }
   void drag(Vec2 at) { pointer(PointerSample::Move, at); }
   void lift(Vec2 at) { pointer(PointerSample::Up, at); }
-  Vec2 knobAt() const { return knob->find<UiRect>()->anchoredPosition; }
-  Vec2 displayAt() const { return display->find<UiRect>()->anchoredPosition; }
+  Vec2 knobAt() const { return knob->find<UiRect>()->anchoredPosition(); }
+  Vec2 displayAt() const { return display->find<UiRect>()->anchoredPosition(); }
   Vec3 bgPosition() const { return handler->position(); }
 
   std::vector<std::string> errors() const {
@@ -89,9 +89,9 @@ struct JoystickTest : ::testing::Test, JoystickRig {};
 TEST_F(JoystickTest, SetUpPivotsOnTheBottomRightCornerInPlace) {
   build();
   const auto& rect = *handler->find<UiRect>();
-  EXPECT_EQ(rect.pivot, (Vec2{1, 0}));
-  EXPECT_EQ(rect.anchorMin, (Vec2{0, 0}));
-  EXPECT_EQ(rect.anchorMax, (Vec2{0, 0}));
+  EXPECT_EQ(rect.pivot(), (Vec2{1, 0}));
+  EXPECT_EQ(rect.anchorMin(), (Vec2{0, 0}));
+  EXPECT_EQ(rect.anchorMax(), (Vec2{0, 0}));
   EXPECT_EQ(stick->bgImageStartPosition, (Vec2{400, 150}));
   EXPECT_EQ(stick->fourCornersArray[0], (Vec3{200, 150, 0}));
   EXPECT_EQ(bgPosition(), (Vec3{400, 150, 0}));
@@ -290,7 +290,7 @@ TEST_F(JoystickTest, MissingKnobImageAloneLogsOnlyItsError) {
       errors(),
       (std::vector<std::string>{"There is no joystick handle image attached to this script."}));
   EXPECT_FALSE(stick->bgImage) << "set-up stops without both images";
-  EXPECT_EQ(handler->find<UiRect>()->pivot, (Vec2{0.5f, 0.5f}));
+  EXPECT_EQ(handler->find<UiRect>()->pivot(), (Vec2{0.5f, 0.5f}));
 }
 
 TEST_F(JoystickTest, KeysSteerWhileNoFingerHoldsTheJoystick) {

@@ -34,9 +34,9 @@ struct PressButtonTest : ::testing::Test {
     canvas.add<Canvas>().referenceResolution = input.screenSize();
     SceneObject& o = world.createDeferred("Jump", &canvas);
     auto& rect = o.add<UiRect>();
-    rect.anchorMin = rect.anchorMax = {0, 0};
-    rect.anchoredPosition = {1000, 200};
-    rect.sizeDelta = {200, 200};
+    rect.setAnchors({0, 0}, {0, 0});
+    rect.setAnchoredPosition({1000, 200});
+    rect.setSizeDelta({200, 200});
     image = &o.add<Image>();
     image->color = {1, 0.5f, 0.25f, 1};
     button = &o.add<game::PressButton>();

@@ -29,10 +29,10 @@ TEST(WorldCanvas, TakesTheHubCameraBeforeItsFirstLayoutAndStaysInTheLevel) {
   SceneObject& spinner = world.createDeferred("Spinner", &level);
   spinner.setLocalPosition({3400, 250, 0});
   auto& canvas = spinner.add<Canvas>();
-  spinner.add<UiRect>().sizeDelta = {260, 260};
+  spinner.add<UiRect>().setSizeDelta({260, 260});
   spinner.add<game::WorldCanvas>();
   SceneObject& ring = world.createDeferred("Ring", &spinner);
-  ring.add<UiRect>().sizeDelta = {260, 260};
+  ring.add<UiRect>().setSizeDelta({260, 260});
   auto& image = ring.add<Image>();
   image.fillMethod = Image::kFillRadial;
   image.raycastTarget = false;

@@ -33,6 +33,9 @@ class WorldCore {
 
   void registerComponent(Component& c);
   void noteChange() { ++changeClock_; }
+  void reportMove(SceneObject& o) {
+    for (auto& s : systems_) s->objectMoved(o);
+  }
   void noteStructureChange() {
     ++structureClock_;
     ++changeClock_;
