@@ -188,7 +188,9 @@ void GameMaster::rewardWidgetMotion() {
   const float dt = world().time().deltaTime();
   if (eng::SceneObject* label = diamondsPlus.get()) {
     const eng::Vec3 p = label->localPosition();
-    label->setLocalPosition(eng::approach(p, {p.x, hideMult ? 50.0f : 122.0f, 0}, dt, 20));
+    // Written only while it moves: a write has the window's layout redone.
+    const eng::Vec3 to = eng::approach(p, {p.x, hideMult ? 50.0f : 122.0f, 0}, dt, 20);
+    if (to != p) label->setLocalPosition(to);
   }
   if (eng::UiRect* mask = multMask.get()) {
     const float width = mask->size().x;
