@@ -53,6 +53,10 @@ UiSystem::UiSystem() {
   presses_.reserve(kFingers);
   samples_.reserve(16);
   canvases_.reserve(16);
+  queued_.reserve(kMaxQueued);
+  working_.reserve(kMaxQueued);
+  fitted_.reserve(16);
+  below_.reserve(kMaxQueued);
   delivering_.reserve(kHandlers);
   spareHandlers_.reserve(kFingers * 2);
   for (std::size_t i = 0; i < kFingers; ++i) spareHandlers_.emplace_back().reserve(kHandlers);
@@ -252,7 +256,9 @@ void UiSystem::markChanged(SceneObject& o) {
   if (!inPass_) queue(o);
 }
 
-void UiSystem::objectMoved(SceneObject& o) { markChanged(o); }
+void UiSystem::objectMoved(SceneObject& o) {
+  if (!o.destroyed()) markChanged(o);
+}
 
 void UiSystem::beginFrame(World& w) {
   const Input* in = Input::of(w);
