@@ -57,4 +57,15 @@ void give(void* block, std::size_t size) noexcept {
   l.head[c] = new (block) FreeBlock{l.head[c]};
 }
 
+void stock(std::size_t spare) {
+  FreeLists& l = lists();
+  if (l.ended) return;
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    std::size_t have = 0;
+    for (FreeBlock* b = l.head[c]; b && have < spare; b = b->next) ++have;
+    for (; have < spare; ++have)
+      l.head[c] = new (::operator new((c + 1) * kStep)) FreeBlock{l.head[c]};
+  }
+}
+
 }  // namespace eng::blocks

@@ -9,5 +9,8 @@ namespace eng::blocks {
 void* take(std::size_t size);
 // `size` as given to take.
 void give(void* block, std::size_t size) noexcept;
+// Makes this thread keep at least `spare` free blocks of every size, so that what first runs
+// in play (a timed routine of a new size, one more life token) finds one waiting.
+void stock(std::size_t spare);
 
 }  // namespace eng::blocks

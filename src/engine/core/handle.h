@@ -2,6 +2,7 @@
 // Handles to scene objects and components: they read as empty once the target is destroyed.
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/core/block_pool.h"
 
@@ -70,6 +71,13 @@ class Lifetime {
   void expireHandles() { token_.reset(); }
   // A new token for an object taken up again: handles to its earlier life stay empty.
   void renewHandles() { token_ = makeToken(); }
+  // Leaves at least `n` tokens' blocks free on this thread for later renewals: an old token's
+  // block comes back only once the last handle to it is gone.
+  static void spareTokens(std::size_t n) {
+    std::vector<std::shared_ptr<char>> made;
+    made.reserve(n);
+    while (made.size() < n) made.push_back(makeToken());
+  }
 
  private:
   static std::shared_ptr<char> makeToken() {

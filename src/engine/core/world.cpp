@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 
 namespace eng::detail {
@@ -390,6 +391,12 @@ bool WorldCore::loadSceneNow(const std::string& name) {
   delayedDestroy_.reserve(room);
   components_.reserve(componentRoom);
   compactScratch_.reserve(componentRoom);
+  blocks::stock(kSpareBlocks);
+  // Every copy kept ready gets new life tokens when it is taken up.
+  std::size_t tokens = 0;
+  for (const Pool& pool : pools_)
+    for (const auto& o : pool.free) tokens += 1 + o->components_.size();
+  Lifetime::spareTokens(tokens);
   eachSystem([&](System& s) { s.sceneLoaded(world_); });
   return ok;
 }

@@ -213,7 +213,12 @@ void Physics::Impl::makeRoom() {
   for (auto* list : {&candidates, &hits, &inPlay, &movedColliders}) list->reserve(room);
   colliders.reserve(room);
   bodies.reserve(room);
+  // Colliders and bodies that join later (objects made active, copies of templates) take
+  // records made now.
+  colliderSlots.reserve(colliders.size() + 64);
+  bodySlots.reserve(bodies.size() + 64);
   events.reserve(room);
+  exitRoom.reserve(room);
   found.reserve(room);
 }
 

@@ -341,7 +341,10 @@ void Physics::Impl::deliver(std::vector<PendingEvent>& list) {
 void Physics::Impl::endContactsOf(SceneObject& o) {
   // The object's colliders are still readable here, so the other side hears the exit now;
   // the dying object itself hears nothing.
-  std::vector<PendingEvent> exits;
+  // Its room is borrowed: an exit callback that destroys another object at once gets a list
+  // of its own.
+  std::vector<PendingEvent> exits = std::move(exitRoom);
+  exits.clear();
   for (const auto& comp : o.components()) {
     auto* c = dynamic_cast<Collider*>(comp.get());
     ColliderRec* r = c ? colliderSlots.find(c->physicsId) : nullptr;
@@ -357,6 +360,7 @@ void Physics::Impl::endContactsOf(SceneObject& o) {
                      solidPairs.end());
   }
   deliver(exits);
+  exitRoom = std::move(exits);
 }
 
 }  // namespace eng

@@ -137,7 +137,7 @@ class RecordSlots {
       free_.pop_back();
     } else {
       slot = count_++;
-      if (slot % kBlock == 0) blocks_.push_back(std::make_unique<Slot[]>(kBlock));
+      if (slot / kBlock == blocks_.size()) addBlock();
     }
     Slot& s = at(slot);
     s.rec = Rec();
@@ -157,10 +157,18 @@ class RecordSlots {
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(id.slot);
   }
-  void reserve(std::size_t n) { free_.reserve(n); }
+  // Blocks for `n` records in all, made now rather than when play first needs them.
+  void reserve(std::size_t n) {
+    while (blocks_.size() * kBlock < n) addBlock();
+  }
 
  private:
   static constexpr std::uint32_t kBlock = 64;
+  // The free list has room for every slot there is, so a release never grows it.
+  void addBlock() {
+    blocks_.push_back(std::make_unique<Slot[]>(kBlock));
+    free_.reserve(blocks_.size() * kBlock);
+  }
   struct Slot {
     Rec rec{};
     std::uint32_t generation = 1;
@@ -218,6 +226,7 @@ struct Physics::Impl {
   // Whether a component of the collider's object has the hook (kept until its components change).
   static bool hears(ColliderRec& r, std::uint32_t hook);
   void endContactsOf(SceneObject& o);
+  std::vector<PendingEvent> exitRoom;  // endContactsOf's list, kept with its room
   // Room in every list for the pairs and events of the scene's colliders, so play does not grow
   // them. Made at the start of a step, never inside one: a scene can load from a callback while
   // these lists are being walked.

@@ -63,6 +63,10 @@ void MinionsData::setUp(const GameMaster& gm) {
   firstFree_ = 0;
   chainEnd_ = 0;
   playerSpawned = true;
+  // The scene's counter texts, found and given their room as the level starts, not in its
+  // first step.
+  findCounter(minionsText_, "MinionsText");
+  findCounter(scoreText_, "Score");
 }
 
 void MinionsData::onStep() {
@@ -168,10 +172,14 @@ void MinionsData::checkCompletion(const GameMaster& gm) {
   invoke(&MinionsData::LevelComplete, 0.5f);
 }
 
-void MinionsData::setText(eng::Ref<eng::Text>& cache, const char* objectName) {
+void MinionsData::findCounter(eng::Ref<eng::Text>& cache, const char* objectName) {
   if (!cache)
     if (eng::SceneObject* o = world().findByName(objectName))
       if ((cache = o->find<eng::Text>())) cache->text.reserve(kCounterRoom);
+}
+
+void MinionsData::setText(eng::Ref<eng::Text>& cache, const char* objectName) {
+  findCounter(cache, objectName);
   if (cache && cache->text != textBuf_) cache->text = textBuf_;
 }
 

@@ -67,6 +67,8 @@ class MinionsData final : public eng::Component {
   void emptySlot(std::size_t k);
   void checkCompletion(const GameMaster& gm);
   void writeCounters();
+  // The counter text on the object of that name, once found, with room for any counter line.
+  void findCounter(eng::Ref<eng::Text>& cache, const char* objectName);
   void setText(eng::Ref<eng::Text>& cache, const char* objectName);
 
   std::vector<Member> members_;

@@ -47,6 +47,24 @@ TEST(RecordSlots, RecordsStayWhereTheyAreWhileMoreAreTaken) {
   }
 }
 
+TEST(RecordSlots, RecordsMadeAheadAreHandedOutInSlotOrderAndKeepTheirPlaces) {
+  RecordSlots<Rec> slots;
+  slots.take();
+  slots.reserve(200);  // blocks for 200 records in all, one of them already taken
+  std::vector<std::pair<Rec*, PhysicsId>> taken;
+  for (std::uint32_t i = 1; i < 300; ++i) {  // past what was made ahead
+    taken.push_back(slots.take());
+    EXPECT_EQ(taken.back().second.slot, i);
+    taken.back().first->value = static_cast<int>(i);
+  }
+  for (const auto& [rec, id] : taken) {
+    EXPECT_EQ(slots.find(id), rec);
+    EXPECT_EQ(rec->value, static_cast<int>(id.slot)) << "no two slots share a record";
+  }
+  for (const auto& t : taken) slots.release(t.second);
+  EXPECT_EQ(slots.take().first, taken.back().first) << "the last released is taken first";
+}
+
 using PhysicsIds = PhysicsWorld;
 
 TEST_F(PhysicsIds, AColliderMadeWhereAnotherWentIsFoundAloneAndItsOwnBodyMoves) {

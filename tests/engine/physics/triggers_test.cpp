@@ -224,6 +224,39 @@ TEST_F(PhysicsTriggers, SceneBuiltInsideACallbackFreesBothSidesSafely) {
   EXPECT_TRUE(take().empty());
 }
 
+// Builds a scene on the spot when it hears an exit.
+class LoadOnExit final : public Component {
+ public:
+  static constexpr const char* kTypeName = "LoadOnExit";
+  void onTriggerExit(Collider&) override { world().loadSceneNow("Empty"); }
+};
+
+TEST_F(PhysicsTriggers, ExitHeardAsAnObjectGoesMayBuildASceneThatEndsTheOthersContacts) {
+  // The exits of a destroyed object are delivered from a list the system keeps; a scene built
+  // by one of them destroys the other objects, whose exits are delivered inside that delivery.
+  int built = 0;
+  world.setSceneBuilder([&](World&, const std::string&) { return ++built, true; });
+  Collider& zone = box("Zone", {0, 0}, {4, 4}, true);
+  zone.object().add<LoadOnExit>();
+  Collider& a = box("A", {-1, 0}, {1, 1});
+  box("B", {1, 0}, {1, 1});
+  step();
+  take();
+  world.destroy(a.object());
+  world.flushDestroys();
+  EXPECT_EQ(take(), Log{"Zone: exit A"}) << "the doomed objects hear nothing";
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(world.objectCount(), 0u);
+  // The next scene's exits are delivered as before.
+  box("Zone2", {0, 0}, {4, 4}, true);
+  Collider& c = box("C", {0, 0}, {1, 1});
+  step();
+  take();
+  world.destroy(c.object());
+  world.flushDestroys();
+  EXPECT_EQ(take(), Log{"Zone2: exit C"});
+}
+
 TEST_F(PhysicsTriggers, LayersThatDoNotMeetMakeNoContact) {
   Collider& zone = box("Zone", {0, 0}, {2, 2}, true);
   Collider& p = box("Player", {0, 0}, {1, 1});

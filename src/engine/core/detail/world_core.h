@@ -54,6 +54,8 @@ class WorldCore {
   };
   // Released copies of templates, kept for reuse so that play does not allocate.
   static constexpr std::size_t kReadyCopies = 32;
+  // Free blocks of each size kept on hand at every scene load (engine/core/block_pool.h).
+  static constexpr std::size_t kSpareBlocks = 8;
   struct Pool {
     std::shared_ptr<const Template> from;
     std::vector<std::unique_ptr<SceneObject>> released;  // until the next compaction
