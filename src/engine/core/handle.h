@@ -8,23 +8,6 @@
 
 namespace eng {
 
-namespace detail {
-// Life tokens in blocks kept for reuse: objects made and destroyed in play allocate none.
-template <class T>
-struct TokenAllocator {
-  using value_type = T;
-  TokenAllocator() = default;
-  template <class U>
-  TokenAllocator(const TokenAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(blocks::take(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { blocks::give(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const TokenAllocator<U>&) const {
-    return true;
-  }
-};
-}  // namespace detail
-
 template <class T>
 class Ref {
  public:
@@ -81,7 +64,7 @@ class Lifetime {
 
  private:
   static std::shared_ptr<char> makeToken() {
-    return std::allocate_shared<char>(detail::TokenAllocator<char>{}, 0);
+    return std::allocate_shared<char>(blocks::Allocator<char>{}, 0);
   }
   std::shared_ptr<char> token_;
 };

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -92,7 +93,7 @@ class SceneObject : public Lifetime {
   // Components.
   template <class T, class... Args>
   T& add(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = std::allocate_shared<T>(blocks::Allocator<T>{}, std::forward<Args>(args)...);
     T& ref = *c;
     attach(std::move(c), typeInfo<T>());
     return ref;
