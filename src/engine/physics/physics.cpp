@@ -115,6 +115,7 @@ void Physics::query(Vec2 center, Vec2 size, std::uint32_t layerMask,
                     std::max(std::abs(size.y) * 0.5f, kMinHalfExtent));
   const b2PolygonShape box = boxPolygon(half);
   const b2Transform xf(c, b2Rot(0));
+  if (m.queriesHitTriggers) m.placeTriggers();
   b2AABB bounds;
   bounds.lowerBound = c - half;
   bounds.upperBound = c + half;

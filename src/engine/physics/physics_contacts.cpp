@@ -181,7 +181,7 @@ void Physics::Impl::trackTriggers() {
       dropProxy(r);
       return;
     }
-    const b2Transform& xf = r.fixture->GetBody()->GetTransform();
+    const b2Transform& xf = r.body ? r.fixture->GetBody()->GetTransform() : r.ownXf;
     if (!samePose(xf, r.trackedPose)) r.changed = true;
     r.trackedPose = xf;
     if (r.changed) {

@@ -41,9 +41,14 @@ struct ColliderRec {
   std::uint64_t order = 0;    // registration order: the stable order of callbacks and queries
   b2Body* ownBody = nullptr;  // static body while the object has no Body
   b2Fixture* fixture = nullptr;
-  BodyRec* body = nullptr;  // the Body the fixture is on, if any
-  BoxShape shape;           // as last given to Box2D
-  Pose ownPose;             // pose of ownBody as last synced
+  BodyRec* body = nullptr;                   // the Body the fixture is on, if any
+  BoxShape shape;                            // as last given to Box2D
+  Pose ownPose;                              // pose of ownBody as last synced
+  b2Transform ownXf{b2Vec2_zero, b2Rot(0)};  // the same as Box2D holds it: position, sine, cosine
+  // A trigger's own body stays where Box2D has it while only the engine reads the trigger's
+  // pose (Box2D makes no contacts with triggers): moving it would cost a broadphase update a
+  // step. Queries that see triggers place it first.
+  bool ownBehind = false;
   int layer = 0;
   bool trigger = false;
   bool warned = false;  // a bad layer or a non-finite transform was logged once
@@ -213,6 +218,11 @@ struct Physics::Impl {
   bool followMoves(ColliderRec& r);
   bool settled(BodyRec& r, float stepDt);
   void markSynced(ColliderRec& r);
+  // The collider's own static body is now at `now` (a trigger's only in the record).
+  void moveOwn(ColliderRec& r, const Pose& now);
+  // Box2D's body of a trigger left behind is moved to where the trigger is.
+  void placeOwn(ColliderRec& r);
+  void placeTriggers();
   void fixMass(BodyRec& r);
   void step(float dt);
   // Fills `found` with the fixtures whose broadphase boxes touch `box`.

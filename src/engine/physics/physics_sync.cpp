@@ -229,8 +229,7 @@ bool Physics::Impl::followMoves(ColliderRec& r) {
   if (!r.body) {
     const Pose now = poseOf(o);
     if (!finite(now)) return false;
-    if (!(now == r.ownPose)) r.ownBody->SetTransform(now.p, radians(now.degrees));
-    r.ownPose = now;
+    moveOwn(r, now);
   }
   markSynced(r);
   return true;
@@ -278,6 +277,7 @@ bool Physics::Impl::syncCollider(ColliderRec& r) {
     dropFixture(r);
     if (r.ownBody) world->DestroyBody(r.ownBody);
     r.ownBody = nullptr;
+    r.ownBehind = false;
     r.syncedAt = 0;
     return false;
   }
@@ -319,15 +319,18 @@ bool Physics::Impl::syncCollider(ColliderRec& r) {
       d.position = now.p;
       d.angle = radians(now.degrees);
       r.ownBody = world->CreateBody(&d);
-    } else if (!(now == r.ownPose)) {
-      r.ownBody->SetTransform(now.p, radians(now.degrees));
+      r.ownPose = now;
+      r.ownXf = r.ownBody->GetTransform();
+      r.ownBehind = false;
+    } else {
+      moveOwn(r, now);
     }
-    r.ownPose = now;
     target = r.ownBody;
   }
 
   if (r.fixture && (r.fixture->GetBody() != target || !(shape == r.shape))) dropFixture(r);
   if (!r.fixture) {
+    placeOwn(r);
     b2PolygonShape poly;
     poly.SetAsBox(shape.half.x, shape.half.y, shape.center, 0);
     b2FixtureDef d;
@@ -346,6 +349,7 @@ bool Physics::Impl::syncCollider(ColliderRec& r) {
     return true;
   }
   if (r.trigger != c.trigger) {
+    placeOwn(r);
     r.trigger = c.trigger;
     r.fixture->SetSensor(c.trigger);
     r.fixture->Refilter();
@@ -358,6 +362,28 @@ bool Physics::Impl::syncCollider(ColliderRec& r) {
   }
   markSynced(r);
   return true;
+}
+
+void Physics::Impl::moveOwn(ColliderRec& r, const Pose& now) {
+  if (now == r.ownPose) return;
+  r.ownPose = now;
+  if (r.trigger) {
+    r.ownXf = b2Transform(now.p, b2Rot(radians(now.degrees)));  // as SetTransform makes it
+    r.ownBehind = true;
+  } else {
+    r.ownBody->SetTransform(now.p, radians(now.degrees));
+    r.ownXf = r.ownBody->GetTransform();
+  }
+}
+
+void Physics::Impl::placeOwn(ColliderRec& r) {
+  if (!r.ownBehind) return;
+  r.ownBehind = false;
+  if (r.ownBody) r.ownBody->SetTransform(r.ownPose.p, radians(r.ownPose.degrees));
+}
+
+void Physics::Impl::placeTriggers() {
+  for (ColliderRec* r : colliders) placeOwn(*r);
 }
 
 void Physics::Impl::markSynced(ColliderRec& r) {

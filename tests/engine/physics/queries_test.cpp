@@ -32,6 +32,28 @@ TEST_F(PhysicsQueries, OverlapBoxSeesTheLayersAndTriggersTheSettingsLetIn) {
   EXPECT_EQ(names(physics.overlapBox({10, 0}, {0, 0})), Names{"Far"});  // a point
 }
 
+TEST_F(PhysicsQueries, ATriggerMovedByCodeIsWhereItNowIsForQueriesAndOnceMadeSolid) {
+  // Triggers moved by code over several steps, one then seen by a query, one made solid.
+  Collider& zone = box("Zone", {0, 0}, {1, 1}, true, false);
+  Collider& lid = box("Lid", {0, -4}, {2, 1}, true, false);
+  step();
+  for (int i = 0; i < 5; ++i) {
+    zone.object().translate({1, 0, 0});
+    lid.object().translate({1, 0, 0});
+    step();
+  }
+  lid.trigger = false;
+  Collider& crate = box("Crate", {5, -1}, {1, 1});
+  crate.object().add<Body>();
+  physics.setGravity({0, -10});
+  step(60);
+  EXPECT_NEAR(pos(crate).y, -3.0f, 0.05f);  // resting on the lid where it now is
+  EXPECT_EQ(take(), Log{"Crate: hit Lid"});
+  physics.setQueriesHitTriggers(true);
+  EXPECT_TRUE(physics.overlapBox({0, 0}, {0.5f, 0.5f}).empty());
+  EXPECT_EQ(names(physics.overlapBox({5, 0}, {0.5f, 0.5f})), std::vector<std::string>{"Zone"});
+}
+
 TEST_F(PhysicsQueries, OverlapBoxSeesCollidersWhereTheyAreNowAndIgnoresTheSkin) {
   Collider& c = box("Crate", {0, 0}, {1, 1}, false, false);
   step();
