@@ -154,29 +154,31 @@ class SceneObject : public Lifetime {
   void activateComponents();
   void deactivateComponents();
 
+  // What the transform reads every step comes first, so thousands of objects moving each step
+  // touch as few cache lines as they can.
   World* world_;
-  std::string name_, tag_;
+  SceneObject* parent_ = nullptr;
+  std::uint64_t movedAt_ = 0;
+  // World-space values as last worked out, and the transform clock they were worked out at
+  // (0: not yet); good while nothing up the chain has moved since. They are the very results of
+  // working them out again.
+  mutable std::uint64_t positionAt_ = 0, scaleAt_ = 0, angleAt_ = 0;
+  Vec3 localPosition_{}, localScale_{1, 1, 1}, localEuler_{};
+  mutable Vec3 worldPosition_{}, worldScale_{};
+  mutable float worldAngle_ = 0;
+  // localRotation() for the angles in rotationOf_: rebuilt only when the angles change.
+  mutable Mat3 rotation_;
+  mutable Vec3 rotationOf_{};
+  mutable bool rotationBuilt_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool outliveLoads_ = false;
   bool destroyed_ = false;  // marked for destruction: no further hooks run
   bool hooksLive_ = false;  // the world has run creation hooks for this object
   bool reportMoves_ = false;
-  SceneObject* parent_ = nullptr;
+  std::string name_, tag_;
   std::vector<SceneObject*> children_;
-  Vec3 localPosition_{}, localScale_{1, 1, 1}, localEuler_{};
-  // World-space values as last worked out, and the transform clock they were worked out at
-  // (0: not yet); good while nothing up the chain has moved since. They are the very results of
-  // working them out again.
-  std::uint64_t movedAt_ = 0;
-  mutable std::uint64_t positionAt_ = 0, scaleAt_ = 0, angleAt_ = 0;
-  mutable Vec3 worldPosition_{}, worldScale_{};
-  mutable float worldAngle_ = 0;
   std::uint64_t componentsVersion_ = 0;
-  // localRotation() for the angles in rotationOf_: rebuilt only when the angles change.
-  mutable Mat3 rotation_;
-  mutable Vec3 rotationOf_{};
-  mutable bool rotationBuilt_ = false;
   std::vector<std::shared_ptr<Component>> components_;
   std::uint64_t order_ = 0;
   int pool_ = -1;  // the world's pool of the template this object is a copy of
