@@ -17,7 +17,7 @@ World& Component::world() const { return object_->world(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) object_->world().core().noteChange();
+  if (object_) detail::WorldCore::of(object_->world()).noteChange();
   if (!object_ || removed_ || !object_->hooksLive_ || object_->destroyed_) return;
   if (enabled && object_->activeInHierarchy_ && created_ && !enabledHookRan_) {
     enabledHookRan_ = true;
@@ -40,13 +40,13 @@ void Component::invokeMember(const MemberKey& member, float delay) {
                " was asked for a delayed call of a member it does not register as an operation");
     return;
   }
-  world().scheduleCall(*this, *op, delay);
+  detail::WorldCore::of(world()).scheduleCall(*this, *op, delay);
 }
 
 void Component::startRoutine(Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
-  const std::uint64_t id = world().nextRoutineId();
+  const std::uint64_t id = ++detail::WorldCore::of(world()).routineIds_;
   h.promise().owner = this;
   h.promise().id = id;
   routines_.push_back({id, h, false});
@@ -90,7 +90,7 @@ void Component::destroyRoutines() {
 
 void Wait::await_suspend(Routine::Handle h) const {
   Component* owner = h.promise().owner;
-  owner->world().scheduleRoutine(*owner, h.promise().id, seconds);
+  detail::WorldCore::of(owner->world()).scheduleRoutine(*owner, h.promise().id, seconds);
 }
 
 }  // namespace eng

@@ -22,7 +22,7 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  world_->core().noteChange();
+  detail::WorldCore::of(*world_).noteChange();
   if (now) {
     activateComponents();
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->updateHierarchyActive(true);
@@ -40,7 +40,7 @@ void SceneObject::activateComponents() {
     if (c->removed_ || !activeInHierarchy_ || destroyed_) continue;
     if (!c->created_) {
       c->created_ = true;
-      world_->core().noteChange();
+      detail::WorldCore::of(*world_).noteChange();
       c->onCreate();
     }
     if (c->enabled_ && !c->enabledHookRan_ && activeInHierarchy_ && !destroyed_) {
@@ -67,12 +67,12 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   const Vec3 worldPos = position();
   const Vec3 worldScale = lossyScale();
   const Vec3 worldEuler{0, 0, worldAngleZ()};
-  auto& oldList = parent_ ? parent_->children_ : world_->core().roots_;
+  auto& oldList = parent_ ? parent_->children_ : detail::WorldCore::of(*world_).roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
-  world_->core().noteStructureChange();
+  detail::WorldCore::of(*world_).noteStructureChange();
   moved();
-  (parent_ ? parent_->children_ : world_->core().roots_).push_back(this);
+  (parent_ ? parent_->children_ : detail::WorldCore::of(*world_).roots_).push_back(this);
   if (keepWorld) {
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -111,9 +111,9 @@ Mat3 SceneObject::worldRotation() const {
 }
 
 void SceneObject::moved() {
-  movedAt_ = ++world_->core().transformClock_;
-  world_->core().noteChange();
-  if (reportMoves_) world_->core().reportMove(*this);
+  movedAt_ = ++detail::WorldCore::of(*world_).transformClock_;
+  detail::WorldCore::of(*world_).noteChange();
+  if (reportMoves_) detail::WorldCore::of(*world_).reportMove(*this);
 }
 
 bool SceneObject::unchangedSince(std::uint64_t stamp) const {
@@ -126,7 +126,7 @@ float SceneObject::worldAngleZ() const {
   if (!parent_) return localEuler_.z + 0.0f;
   if (!angleAt_ || !unchangedSince(angleAt_)) {
     worldAngle_ = localEuler_.z + parent_->worldAngleZ();
-    angleAt_ = world_->core().transformClock_;
+    angleAt_ = detail::WorldCore::of(*world_).transformClock_;
   }
   return worldAngle_;
 }
@@ -136,7 +136,7 @@ Vec3 SceneObject::lossyScale() const {
   if (!scaleAt_ || !unchangedSince(scaleAt_)) {
     const Vec3 p = parent_->lossyScale();
     worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-    scaleAt_ = world_->core().transformClock_;
+    scaleAt_ = detail::WorldCore::of(*world_).transformClock_;
   }
   return worldScale_;
 }
@@ -158,7 +158,7 @@ Vec3 SceneObject::position() const {
   if (!parent_) return localPosition_;
   if (!positionAt_ || !unchangedSince(positionAt_)) {
     worldPosition_ = parent_->transformPoint(localPosition_);
-    positionAt_ = world_->core().transformClock_;
+    positionAt_ = detail::WorldCore::of(*world_).transformClock_;
   }
   return worldPosition_;
 }
@@ -183,8 +183,8 @@ void SceneObject::attach(std::shared_ptr<Component> c, const TypeInfo& type) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   ++componentsVersion_;
-  world_->core().noteStructureChange();
-  world_->core().registerComponent(ref);
+  detail::WorldCore::of(*world_).noteStructureChange();
+  detail::WorldCore::of(*world_).registerComponent(ref);
   if (hooksLive_ && activeInHierarchy_ && !destroyed_) {
     ref.created_ = true;
     ref.onCreate();
@@ -203,9 +203,9 @@ void SceneObject::removeComponent(Component& c) {
   }
   c.removed_ = true;
   ++componentsVersion_;
-  world_->core().noteStructureChange();
+  detail::WorldCore::of(*world_).noteStructureChange();
   c.stopAllRoutines();
-  world_->core().dirty_ = true;
+  detail::WorldCore::of(*world_).dirty_ = true;
 }
 
 std::string SceneObject::path() const {

@@ -420,6 +420,13 @@ void WorldCore::adoptAddedSystems() {
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
+void* WorldCore::firstLive(void* (*pick)(const SceneObject&)) const {
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy_)
+      if (void* found = pick(*o)) return found;
+  return nullptr;
+}
+
 }  // namespace eng::detail
 
 namespace eng {
@@ -441,11 +448,8 @@ void World::prepareCopy(const Template& t) { core_->prepareCopy(t); }
 void World::destroy(SceneObject& obj, float delay) { core_->destroy(obj, delay); }
 const std::vector<SceneObject*>& World::roots() const { return core_->roots_; }
 
-void* World::firstLive(void* (*pick)(const SceneObject&)) const {
-  for (auto& o : core_->objects_)
-    if (o && !o->destroyed_ && o->activeInHierarchy_)
-      if (void* found = pick(*o)) return found;
-  return nullptr;
+void* detail::firstLive(const World& world, void* (*pick)(const SceneObject&)) {
+  return WorldCore::of(world).firstLive(pick);
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
@@ -519,22 +523,18 @@ bool World::loadSceneNow(const std::string& name) { return core_->loadSceneNow(n
 const std::string& World::activeSceneName() const { return core_->activeScene_; }
 bool World::scenePending() const { return !core_->pendingScene_.empty(); }
 
-void World::adoptSystem(std::unique_ptr<System> s) { core_->addSystem(std::move(s)); }
-void* World::findSystem(void* (*pick)(System&)) const {
-  for (auto& s : core_->systems_)
+void detail::adoptSystem(World& world, std::unique_ptr<System> s) {
+  WorldCore::of(world).addSystem(std::move(s));
+}
+void* detail::findSystem(const World& world, void* (*pick)(System&)) {
+  const WorldCore& core = WorldCore::of(world);
+  for (auto& s : core.systems_)
     if (void* found = pick(*s)) return found;
-  for (auto& s : core_->addedSystems_)
+  for (auto& s : core.addedSystems_)
     if (void* found = pick(*s)) return found;
   return nullptr;
 }
 
-void World::scheduleCall(Component& c, const OpInfo& op, float delay) {
-  core_->scheduleCall(c, op, delay);
-}
-void World::scheduleRoutine(Component& c, std::uint64_t routineId, float delay) {
-  core_->scheduleRoutine(c, routineId, delay);
-}
-std::uint64_t World::nextRoutineId() { return ++core_->routineIds_; }
 std::size_t World::pendingTimers() const { return core_->timers_.size(); }
 
 void World::flushDestroys() { core_->flushDestroys(); }

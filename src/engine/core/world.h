@@ -14,9 +14,15 @@ namespace eng {
 
 class World;
 class Template;
+class System;
 namespace detail {
 class WorldCore;
-}
+// The non-template halves of World's templates (findComponent, addSystem, system): what differs
+// per type is passed as a function. Declared here so that World's private part is one pointer.
+void* firstLive(const World& world, void* (*pick)(const SceneObject&));
+void adoptSystem(World& world, std::unique_ptr<System> s);
+void* findSystem(const World& world, void* (*pick)(System&));
+}  // namespace detail
 using TemplateRef = std::shared_ptr<const Template>;
 
 // An authored object tree outside any scene. A copy is built fresh, or is a released copy made
@@ -84,8 +90,8 @@ class World {
   // First component T of a live object, in creation order.
   template <class T>
   T* findComponent() const {
-    return static_cast<T*>(
-        firstLive([](const SceneObject& o) -> void* { return o.template find<T>(); }));
+    return static_cast<T*>(detail::firstLive(
+        *this, [](const SceneObject& o) -> void* { return o.template find<T>(); }));
   }
   std::size_t objectCount() const;
 
@@ -126,12 +132,13 @@ class World {
   template <class S>
   S& addSystem(std::unique_ptr<S> s) {
     S& ref = *s;
-    adoptSystem(std::move(s));
+    detail::adoptSystem(*this, std::move(s));
     return ref;
   }
   template <class S>
   S* system() const {
-    return static_cast<S*>(findSystem([](System& s) -> void* { return dynamic_cast<S*>(&s); }));
+    return static_cast<S*>(
+        detail::findSystem(*this, [](System& s) -> void* { return dynamic_cast<S*>(&s); }));
   }
 
   // Delayed calls and routine waits not yet run.
@@ -143,21 +150,9 @@ class World {
   void clear();
 
  private:
-  friend class SceneObject;
-  friend class Component;
-  friend struct Wait;
-
-  // Non-template halves of the templates above: what differs per type is passed as a function.
-  void* firstLive(void* (*pick)(const SceneObject&)) const;
-  void adoptSystem(std::unique_ptr<System> s);
-  void* findSystem(void* (*pick)(System&)) const;
-  // Scheduling of Component's delayed calls and timed routines.
-  void scheduleCall(Component& c, const OpInfo& op, float delay);
-  void scheduleRoutine(Component& c, std::uint64_t routineId, float delay);
-  std::uint64_t nextRoutineId();
-  detail::WorldCore& core() const { return *core_; }
-
-  // Everything the world holds lives in engine/core/detail/world_core.h.
+  // Everything the world holds lives in engine/core/detail/world_core.h, so that a change there
+  // rebuilds the core alone; the core's own files reach it with detail::WorldCore::of.
+  friend class detail::WorldCore;
   std::unique_ptr<detail::WorldCore> core_;
 };
 

@@ -16,6 +16,7 @@ namespace eng::detail {
 class WorldCore {
  public:
   explicit WorldCore(World& world);
+  static WorldCore& of(const World& world) { return *world.core_; }
 
   SceneObject& makeObject(std::string name, SceneObject* parent, bool live);
   void activateTree(SceneObject& root);
@@ -27,6 +28,7 @@ class WorldCore {
   void frame(float dtReal);
   bool loadSceneNow(const std::string& name);
   void addSystem(std::unique_ptr<System> s);
+  void* firstLive(void* (*pick)(const SceneObject&)) const;
 
   void scheduleCall(Component& c, const OpInfo& op, float delay);
   void scheduleRoutine(Component& c, std::uint64_t routineId, float delay);
